@@ -1,0 +1,8 @@
+// The smallest program: its title and nothing else.
+#include <cstdio>
+
+int main()
+{
+    std::printf("Vossimer\n");
+    return 0;
+}
