@@ -12,7 +12,7 @@
 struct graph_edge {
     std::uint32_t target; // destination node, used as an array position
     std::int32_t weight;
-    graph_edge *next;     // next edge of the same node, or null
+    graph_edge *next; // next edge of the same node, or null
 };
 
 struct graph_node {

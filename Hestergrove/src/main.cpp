@@ -32,7 +32,7 @@ static std::uint64_t get_cpu_cycle()
 #endif
 }
 
-static const char *const builtin_texts[] = {"1101", "1",  "0",        "01",  "10",
+static const char *const builtin_texts[] = {"1101", "1",    "0",        "01",  "10",
                                             "11",   "0101", "11011011", "3101"};
 
 int main()
