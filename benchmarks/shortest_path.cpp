@@ -1,0 +1,194 @@
+// The all-sources program's dijkstra (selection by linear scan, O(V^2 + E))
+// against Boost.Graph's dijkstra_shortest_paths (a 4-ary heap,
+// O((V + E) log V)) from node 0 of the same random graphs: dense, each
+// ordered pair an edge with probability 1/2, and sparse, four edges a node;
+// 100 to 2000 nodes, weights 1 to 100. A third case only walks every edge
+// list once, the memory traffic below which no run over these records goes.
+#include "suites.h"
+
+#include "Marrowfen.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using boost_graph =
+    boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                          boost::property<boost::edge_weight_t, std::int32_t>>;
+
+enum class shape { dense, sparse };
+
+// A count x count weight matrix in the module's form: -1 for no edge, 0 on
+// the diagonal, weights 1 to 100 elsewhere.
+std::vector<std::int32_t> random_matrix(shape kind, std::uint32_t count)
+{
+    const std::size_t n = count;
+    std::vector<std::int32_t> matrix(n * n, -1);
+    std::mt19937 rng(kind == shape::dense ? 4000 + count : 5000 + count);
+    for (std::size_t i = 0; i < n; i++) {
+        matrix[i * n + i] = 0;
+        if (kind == shape::dense) {
+            for (std::size_t j = 0; j < n; j++)
+                if (j != i && (rng() & 1u) != 0)
+                    matrix[i * n + j] = static_cast<std::int32_t>(1 + rng() % 100);
+            continue;
+        }
+        for (int placed = 0; placed < 4;) {
+            const std::size_t j = rng() % n;
+            if (matrix[i * n + j] != -1)
+                continue; // the diagonal, or a target already taken
+            matrix[i * n + j] = static_cast<std::int32_t>(1 + rng() % 100);
+            placed++;
+        }
+    }
+    return matrix;
+}
+
+// One graph in both forms, with the edges in the same order.
+struct test_graph {
+    shape kind;
+    std::uint32_t count;
+    std::size_t edges;
+    graph_node *ours;
+    boost_graph peer;
+};
+
+// Releases what make_graph allocated; the programs themselves never do.
+void free_graph(graph_node *graph, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; i++)
+        for (graph_edge *e = graph[i].edges; e != nullptr;) {
+            graph_edge *next = e->next;
+            std::free(e);
+            e = next;
+        }
+    std::free(graph);
+}
+
+// The graph of that shape and size, built on first use. Only the latest one
+// is kept: cases run size by size, and a large dense graph takes about
+// 150 MB in its two forms.
+const test_graph &graph_of(shape kind, std::uint32_t count)
+{
+    static std::unique_ptr<test_graph> current;
+    if (current != nullptr && current->kind == kind && current->count == count)
+        return *current;
+    if (current != nullptr)
+        free_graph(current->ours, current->count);
+    current.reset();
+
+    const std::vector<std::int32_t> matrix = random_matrix(kind, count);
+    auto g = std::make_unique<test_graph>(test_graph{kind, count, 0, nullptr, boost_graph(count)});
+    g->ours = make_graph(matrix.data(), count);
+    for (std::size_t i = 0; i < count; i++)
+        for (std::size_t j = 0; j < count; j++) {
+            const std::int32_t w = matrix[i * count + j];
+            if (w != -1 && w != 0) {
+                boost::add_edge(i, j, w, g->peer);
+                g->edges++;
+            }
+        }
+    current = std::move(g);
+    return *current;
+}
+
+// Boost's distances from node 0, which the caller owns like ours.
+std::vector<std::int32_t> boost_distances(const boost_graph &g)
+{
+    std::vector<std::int32_t> distances(boost::num_vertices(g));
+    boost::dijkstra_shortest_paths(g, 0,
+                                   boost::distance_map(boost::make_iterator_property_map(
+                                       distances.begin(), boost::get(boost::vertex_index, g))));
+    return distances;
+}
+
+// The bytes of edge records one full run streams: one 16-byte record in
+// the 32 bytes the allocator gives it, for each edge.
+void count_traffic(benchmark::State &state, const test_graph &g)
+{
+    state.SetItemsProcessed(static_cast<std::int64_t>(g.edges) * state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(32 * g.edges) * state.iterations());
+}
+
+void dijkstra_ours(benchmark::State &state, shape kind)
+{
+    const test_graph &g = graph_of(kind, static_cast<std::uint32_t>(state.range(0)));
+    {
+        std::uint32_t *ours = dijkstra(g.ours, g.count, 0);
+        const std::vector<std::int32_t> peer = boost_distances(g.peer);
+        bool same = true;
+        for (std::uint32_t i = 0; i < g.count; i++) {
+            const bool unreached = peer[i] == std::numeric_limits<std::int32_t>::max();
+            same = same &&
+                   (unreached ? ours[i] == INF : ours[i] == static_cast<std::uint32_t>(peer[i]));
+        }
+        std::free(ours);
+        if (!same) {
+            state.SkipWithError("the two runs disagree");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        std::uint32_t *distances = dijkstra(g.ours, g.count, 0);
+        benchmark::DoNotOptimize(distances);
+        std::free(distances);
+    }
+    count_traffic(state, g);
+}
+
+void dijkstra_peer(benchmark::State &state, shape kind)
+{
+    const test_graph &g = graph_of(kind, static_cast<std::uint32_t>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<std::int32_t> distances = boost_distances(g.peer);
+        benchmark::DoNotOptimize(distances.data());
+    }
+    count_traffic(state, g);
+}
+
+void edge_walk(benchmark::State &state, shape kind)
+{
+    const test_graph &g = graph_of(kind, static_cast<std::uint32_t>(state.range(0)));
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t i = 0; i < g.count; i++)
+            for (const graph_edge *e = g.ours[i].edges; e != nullptr; e = e->next)
+                sum += e->target + static_cast<std::uint32_t>(e->weight);
+        benchmark::DoNotOptimize(sum);
+    }
+    count_traffic(state, g);
+}
+
+} // namespace
+
+void register_shortest_paths()
+{
+    const struct {
+        const char *prefix;
+        shape kind;
+    } families[] = {{"dijkstra_dense/", shape::dense}, {"dijkstra_sparse/", shape::sparse}};
+    for (const auto &f : families)
+        for (const std::int64_t count : {100, 200, 500, 1000, 2000}) {
+            const std::string prefix = f.prefix;
+            benchmark::RegisterBenchmark((prefix + "ours").c_str(), dijkstra_ours, f.kind)
+                ->Arg(count)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((prefix + "peer").c_str(), dijkstra_peer, f.kind)
+                ->Arg(count)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((prefix + "walk").c_str(), edge_walk, f.kind)
+                ->Arg(count)
+                ->Unit(benchmark::kMicrosecond);
+        }
+}
