@@ -1,0 +1,52 @@
+// Helpers shared by the shortest-path tests: release a graph built by
+// make_graph, list its edges, and run a call with standard output captured.
+#ifndef SHORTEST_PATH_GRAPH_FIXTURE_H
+#define SHORTEST_PATH_GRAPH_FIXTURE_H
+
+#include "graph.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+// Releases every edge of the count nodes and then the node array; the
+// programs never do, since their graph lives until the process ends.
+inline void free_graph(graph_node *graph, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; i++) {
+        graph_edge *e = graph[i].edges;
+        while (e != nullptr) {
+            graph_edge *next = e->next;
+            std::free(e);
+            e = next;
+        }
+    }
+    std::free(graph);
+}
+
+// One edge as (from, target, weight).
+using edge_triple = std::tuple<std::uint32_t, std::uint32_t, std::int32_t>;
+
+// Returns every edge of the graph, node by node in list order.
+inline std::vector<edge_triple> edges_of(const graph_node *graph, std::uint32_t count)
+{
+    std::vector<edge_triple> edges;
+    for (std::uint32_t i = 0; i < count; i++)
+        for (const graph_edge *e = graph[i].edges; e != nullptr; e = e->next)
+            edges.emplace_back(i, e->target, e->weight);
+    return edges;
+}
+
+// Returns what body writes to standard output.
+template <typename Body> std::string captured(Body body)
+{
+    testing::internal::CaptureStdout();
+    body();
+    return testing::internal::GetCapturedStdout();
+}
+
+#endif
