@@ -105,8 +105,13 @@ void set_path(std::int32_t *path, std::uint32_t node)
 
 std::uint32_t *init_distance_map(std::uint32_t *distances, const graph_edge *edges)
 {
-    for (const graph_edge *e = edges; e != nullptr; e = e->next)
-        distances[e->target] = static_cast<std::uint32_t>(e->weight);
+    // Every target but the source is still INF, so only a self-loop at the
+    // source is refused here: it must not replace the source's distance 0.
+    for (const graph_edge *e = edges; e != nullptr; e = e->next) {
+        const auto weight = static_cast<std::uint32_t>(e->weight);
+        if (weight < distances[e->target])
+            distances[e->target] = weight;
+    }
     return distances;
 }
 

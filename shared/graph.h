@@ -63,7 +63,9 @@ std::int32_t *allocate_path(std::uint32_t count);
 // Appends node at the path cursor. The caller appends each node at most once.
 void set_path(std::int32_t *path, std::uint32_t node);
 
-// Sets each edge's target distance to its weight; returns distances.
+// Seeds each edge's target with the edge's weight where that lowers its
+// distance (compared unsigned), so a source's self-loop keeps its 0;
+// returns distances.
 std::uint32_t *init_distance_map(std::uint32_t *distances, const graph_edge *edges);
 
 // Returns 1 when every flag is 1 (and for count 0), else 0.

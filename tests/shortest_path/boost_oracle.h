@@ -33,9 +33,8 @@ inline oracle_graph oracle_graph_of(const std::int32_t *matrix, std::uint32_t co
 
 // Returns the distance of every node of g from source, with INF both for a
 // node Boost does not reach and for one whose distance does not fit below
-// INF, where the module saturates. A self-loop shortens nothing here, while
-// the module's seeding lets a source's own self-loop replace its 0: keep the
-// diagonal 0 when comparing the two.
+// INF, where the module saturates. A self-loop shortens nothing, here as in
+// the module.
 inline std::vector<std::uint32_t> oracle_distances(const oracle_graph &g, std::uint32_t source)
 {
     std::vector<std::uint64_t> dist(boost::num_vertices(g));

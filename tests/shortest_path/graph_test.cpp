@@ -110,6 +110,25 @@ TEST(InitDistanceMap, SetsEachTargetToItsWeight)
     free_graph(graph, 4);
 }
 
+TEST(InitDistanceMap, SourceSelfLoopKeepsItsZero)
+{
+    // Node 0 loops to itself with weight 3 and reaches node 1 with weight 2.
+    const std::int32_t matrix[] = {
+        3,
+        2, //
+        -1,
+        0,
+    };
+    graph_node *graph = make_graph(matrix, 2);
+    std::uint32_t *distances = allocate_distance(2);
+    distances[0] = 0;
+    init_distance_map(distances, graph[0].edges);
+    EXPECT_EQ(std::vector<std::uint32_t>(distances, distances + 2),
+              (std::vector<std::uint32_t>{0, 2}));
+    std::free(distances);
+    free_graph(graph, 2);
+}
+
 struct empty_case {
     std::vector<std::int32_t> visited;
     std::int32_t expected;

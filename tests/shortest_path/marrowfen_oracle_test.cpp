@@ -50,9 +50,10 @@ std::int32_t draw_weight(generator &gen, weights kind, std::uint32_t count)
     return 1;
 }
 
-// A count x count matrix with a 0 diagonal: each other entry is an edge with
-// probability per_mille / 1000 (else -1 or 0), and a few nodes get no
-// incoming edge at all, so some runs leave nodes unreached.
+// A count x count matrix: each entry off the diagonal is an edge with
+// probability per_mille / 1000 (else -1 or 0), one node in eight has a
+// self-loop, and a few nodes get no incoming edge at all, so some runs leave
+// nodes unreached.
 std::vector<std::int32_t> make_matrix(generator &gen, std::uint32_t count, std::uint64_t per_mille,
                                       weights kind)
 {
@@ -64,6 +65,8 @@ std::vector<std::int32_t> make_matrix(generator &gen, std::uint32_t count, std::
         for (std::uint32_t j = 0; j < count; j++) {
             std::int32_t w = gen.below(2) == 0 ? -1 : 0;
             if (i != j && !cut[j] && gen.below(1000) < per_mille)
+                w = draw_weight(gen, kind, count);
+            if (i == j && gen.below(8) == 0)
                 w = draw_weight(gen, kind, count);
             matrix[std::size_t{i} * count + j] = w;
         }
