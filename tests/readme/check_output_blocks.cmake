@@ -1,0 +1,138 @@
+# Runs one program and checks every output block README.md shows for it.
+#
+#   cmake -DPROGRAM=<exe> -DNAME=<program> -DREADME=<file>
+#         [-DEMULATOR=<launcher;args>] [-DTICKS=ON] -P check_output_blocks.cmake
+#
+# A block is a fenced block with info string "text" on the line right after
+# a marker line:
+#   <!-- output: NAME -->          the block is the whole output
+#   <!-- output: NAME excerpt -->  the block is a run of consecutive lines
+# The excerpts of a program must appear in the output in README order,
+# without overlapping; the first starts at the output's first line and the
+# last ends at its last line. The program needs at least one block.
+#
+# TICKS: the "The time tick counter : " lines vary from run to run, so they
+# are compared by form (digits). The README's own three counts must still
+# read as a real run: the third is the second minus the first.
+cmake_minimum_required(VERSION 3.25)
+
+set(counter "The time tick counter : ")
+
+# normalize_counters(<var> <what>): replaces the counts of the three counter
+# lines with <count>; fails unless there are exactly three.
+function(normalize_counters var what)
+  string(REGEX MATCHALL "${counter}[0-9]+\n" lines "${${var}}")
+  list(LENGTH lines n)
+  if(NOT n EQUAL 3)
+    message(FATAL_ERROR "${what}: expected 3 counter lines, found ${n}")
+  endif()
+  string(REGEX REPLACE "${counter}[0-9]+\n" "${counter}<count>\n" text "${${var}}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# check_counts_consistent(<text> <what>): the third count equals the
+# second minus the first, and the second is not below the first.
+function(check_counts_consistent text what)
+  string(REGEX MATCHALL "${counter}[0-9]+" lines "${text}")
+  set(counts)
+  foreach(line IN LISTS lines)
+    string(REPLACE "${counter}" "" count "${line}")
+    list(APPEND counts "${count}")
+  endforeach()
+  list(GET counts 0 first)
+  list(GET counts 1 second)
+  list(GET counts 2 third)
+  math(EXPR difference "${second} - ${first}")
+  if(difference LESS 0 OR NOT "${difference}" STREQUAL "${third}")
+    message(FATAL_ERROR "${what}: counts ${first}, ${second}, ${third} cannot come from "
+                        "one run (the third must be the second minus the first)")
+  endif()
+endfunction()
+
+execute_process(COMMAND ${EMULATOR} "${PROGRAM}"
+  OUTPUT_VARIABLE actual
+  RESULT_VARIABLE status)
+if(NOT "${status}" STREQUAL "0")
+  message(FATAL_ERROR "${PROGRAM} exited with ${status}")
+endif()
+string(REPLACE "\r\n" "\n" actual "${actual}")
+if(TICKS)
+  normalize_counters(actual "output of ${NAME}")
+endif()
+# A leading newline lets every line, the first included, be found as
+# "\n<line>"; so an excerpt can only match from the start of a line.
+set(lines "\n${actual}")
+string(LENGTH "${lines}" lines_length)
+
+file(READ "${README}" readme)
+string(REPLACE "\r\n" "\n" readme "${readme}")
+set(rest "\n${readme}\n")
+
+set(blocks 0)
+set(excerpts 0)
+set(cursor 0)         # excerpts may only match at or after this position of lines
+set(ends_at_end OFF)  # whether the latest excerpt ends at the output's last line
+while(TRUE)
+  string(REGEX MATCH "\n<!-- output: ${NAME}( excerpt)? -->\n```text\n" marker "${rest}")
+  if(marker STREQUAL "")
+    break()
+  endif()
+  string(FIND "${rest}" "${marker}" at)
+  string(LENGTH "${marker}" marker_length)
+  math(EXPR start "${at} + ${marker_length}")
+  string(SUBSTRING "${rest}" ${start} -1 rest)
+  string(FIND "\n${rest}" "\n```\n" end)
+  if(end EQUAL -1)
+    message(FATAL_ERROR "README.md: an output block of ${NAME} is not closed")
+  endif()
+  string(SUBSTRING "${rest}" 0 ${end} block)
+  set(raw "${block}")
+  string(SUBSTRING "${rest}" ${end} -1 rest)
+  math(EXPR blocks "${blocks} + 1")
+  set(what "README.md, output block ${blocks} of ${NAME}")
+
+  if(TICKS)
+    normalize_counters(block "${what}")
+    check_counts_consistent("${raw}" "${what}")
+  endif()
+
+  if(marker MATCHES " excerpt -->")
+    math(EXPR excerpts "${excerpts} + 1")
+    string(SUBSTRING "${lines}" ${cursor} -1 unseen)
+    string(FIND "${unseen}" "\n${block}" found)
+    if(block STREQUAL "" OR found EQUAL -1)
+      message(FATAL_ERROR "${what}: these lines are not consecutive lines of the output "
+                          "after the previous excerpt:\n${block}")
+    endif()
+    math(EXPR found "${cursor} + ${found}")
+    if(excerpts EQUAL 1 AND NOT found EQUAL 0)
+      message(FATAL_ERROR "${what}: the first excerpt must start at the first line of the "
+                          "output, which is:\n${actual}")
+    endif()
+    string(LENGTH "${block}" block_length)
+    math(EXPR cursor "${found} + ${block_length}")
+    # The greedy first match keeps later excerpts possible; whether this one
+    # can also end the output is asked of the output's tail.
+    string(LENGTH "\n${block}" tail_length)
+    math(EXPR tail_start "${lines_length} - ${tail_length}")
+    set(ends_at_end OFF)
+    if(tail_start GREATER_EQUAL found)
+      string(SUBSTRING "${lines}" ${tail_start} -1 tail)
+      if(tail STREQUAL "\n${block}")
+        set(ends_at_end ON)
+      endif()
+    endif()
+  elseif(NOT block STREQUAL actual)
+    message(FATAL_ERROR "${what} differs from the program's output.\n"
+                        "--- README.md\n${block}--- ${NAME}\n${actual}---")
+  endif()
+endwhile()
+
+if(blocks EQUAL 0)
+  message(FATAL_ERROR "README.md shows no output block for ${NAME}: expected a line "
+                      "\"<!-- output: ${NAME} -->\" followed by a ```text block")
+endif()
+if(excerpts GREATER 0 AND NOT ends_at_end)
+  message(FATAL_ERROR "README.md: the last excerpt of ${NAME} must end at the output's "
+                      "last line")
+endif()
