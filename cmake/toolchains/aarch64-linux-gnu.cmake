@@ -18,6 +18,8 @@ find_program(DEMO_QEMU_AARCH64 qemu-aarch64)
 if(DEMO_QEMU_AARCH64)
   # -L points the emulated dynamic loader at the target's C and C++ runtimes.
   set(CMAKE_CROSSCOMPILING_EMULATOR "${DEMO_QEMU_AARCH64};-L;/usr/aarch64-linux-gnu")
+else()
+  message(WARNING "qemu-aarch64 not found (Debian: qemu-user): the tests cannot run")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/host-headers.cmake)

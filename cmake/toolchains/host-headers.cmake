@@ -2,6 +2,10 @@
 # directory cannot go on the target's search path whole, since its C library
 # headers would shadow the target's; a directory holding a link to the one
 # library's headers is given instead.
+get_property(demo_in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(demo_in_try_compile)
+  return()
+endif()
 set(demo_host_headers "${CMAKE_BINARY_DIR}/host-headers")
 if(EXISTS /usr/include/boost/version.hpp AND NOT EXISTS "${demo_host_headers}/boost")
   file(MAKE_DIRECTORY "${demo_host_headers}")

@@ -36,6 +36,8 @@ if(DEMO_WINE)
       message(WARNING "wine could not make its prefix (${demo_wine_status}); tests will fail")
     endif()
   endif()
+else()
+  message(WARNING "wine not found (Debian: wine64): the tests cannot run")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/host-headers.cmake)
