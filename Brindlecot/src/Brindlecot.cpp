@@ -31,7 +31,9 @@ avl_node *make_node(std::int32_t key)
 avl_node *single_rotate_left(avl_node *k2)
 {
     avl_node *k1 = k2->left;
-    k2->left = k1->right;
+    // Never null: insert_node rotates only towards a side two levels higher
+    // than the other, which the static analyzer cannot infer from the heights.
+    k2->left = k1->right; // NOLINT(clang-analyzer-core.NullDereference)
     k1->right = k2;
     k2->height = MAX(HEIGHT(k2->left), HEIGHT(k2->right)) + 1;
     k1->height = MAX(HEIGHT(k1->left), k2->height) + 1;
@@ -41,7 +43,7 @@ avl_node *single_rotate_left(avl_node *k2)
 avl_node *single_rotate_right(avl_node *k2)
 {
     avl_node *k1 = k2->right;
-    k2->right = k1->left;
+    k2->right = k1->left; // NOLINT(clang-analyzer-core.NullDereference): as above
     k1->left = k2;
     k2->height = MAX(HEIGHT(k2->right), HEIGHT(k2->left)) + 1;
     k1->height = MAX(HEIGHT(k1->right), k2->height) + 1;

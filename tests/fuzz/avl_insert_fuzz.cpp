@@ -44,7 +44,7 @@ std::int32_t read_key(const std::uint8_t *data, std::size_t width)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
     silence_stdout();
     return 0;
@@ -75,15 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (present) {
             after.clear();
             snapshot(root, after);
-            fuzz_check(root == old_root && before == after, "inserting %d again changed the tree",
+            FUZZ_CHECK(root == old_root && before == after, "inserting %d again changed the tree",
                        static_cast<int>(key));
             continue;
         }
         const std::string fault = avl_verify(root, keys.size());
-        fuzz_check(fault.empty(), "after inserting %d: %s", static_cast<int>(key), fault.c_str());
+        FUZZ_CHECK(fault.empty(), "after inserting %d: %s", static_cast<int>(key), fault.c_str());
         std::vector<std::int32_t> inorder;
         avl_inorder(root, inorder);
-        fuzz_check(std::vector<std::int32_t>(keys.begin(), keys.end()) == inorder,
+        FUZZ_CHECK(std::vector<std::int32_t>(keys.begin(), keys.end()) == inorder,
                    "after inserting %d the keys differ from the set", static_cast<int>(key));
     }
     print_tree(root); // walks every node once more, into the null device

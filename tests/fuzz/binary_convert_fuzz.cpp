@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const auto value = static_cast<std::int32_t>(bits);
 
         char *text = binary_convert(value);
-        fuzz_check(text != nullptr, "binary_convert(%d) returned null", static_cast<int>(value));
-        fuzz_check(oracle_binary(value) == text, "binary_convert(%d) = \"%s\", expected \"%s\"",
+        FUZZ_CHECK(text != nullptr, "binary_convert(%d) returned null", static_cast<int>(value));
+        FUZZ_CHECK(oracle_binary(value) == text, "binary_convert(%d) = \"%s\", expected \"%s\"",
                    static_cast<int>(value), text, oracle_binary(value).c_str());
         if (value >= 0) {
             const std::int32_t back = decimal_convert(text);
-            fuzz_check(back == value, "decimal_convert(binary_convert(%d)) = %d",
+            FUZZ_CHECK(back == value, "decimal_convert(binary_convert(%d)) = %d",
                        static_cast<int>(value), static_cast<int>(back));
         }
         std::free(text);

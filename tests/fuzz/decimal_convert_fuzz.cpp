@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::int32_t expected = oracle_strict(text);
 #endif
     const std::int32_t actual = decimal_convert(bytes.c_str());
-    fuzz_check(actual == expected, "decimal_convert(\"%s\") = %d, expected %d", bytes.c_str(),
+    FUZZ_CHECK(actual == expected, "decimal_convert(\"%s\") = %d, expected %d", bytes.c_str(),
                static_cast<int>(actual), static_cast<int>(expected));
     return 0;
 }

@@ -62,7 +62,7 @@ void free_graph(graph_node *graph, std::uint32_t count)
 void rewind_stdout()
 {
     std::fflush(stdout);
-    fuzz_check(ftruncate(STDOUT_FILENO, 0) == 0 && std::fseek(stdout, 0, SEEK_SET) == 0,
+    FUZZ_CHECK(ftruncate(STDOUT_FILENO, 0) == 0 && std::fseek(stdout, 0, SEEK_SET) == 0,
                "cannot rewind standard output");
 }
 
@@ -71,10 +71,10 @@ std::string read_stdout()
 {
     std::fflush(stdout);
     const long size = std::ftell(stdout);
-    fuzz_check(size >= 0, "cannot tell standard output's size");
+    FUZZ_CHECK(size >= 0, "cannot tell standard output's size");
     std::string text(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = pread(STDOUT_FILENO, &text[0], text.size(), 0);
-    fuzz_check(got == size, "cannot read standard output back");
+    const ssize_t got = pread(STDOUT_FILENO, text.data(), text.size(), 0);
+    FUZZ_CHECK(got == size, "cannot read standard output back");
     return text;
 }
 
@@ -83,7 +83,7 @@ std::vector<long> path_of(const std::string &text)
 {
     std::vector<long> nodes;
     const std::size_t start = text.find("Path : ");
-    fuzz_check(start != std::string::npos, "no path line in \"%s\"", text.c_str());
+    FUZZ_CHECK(start != std::string::npos, "no path line in \"%s\"", text.c_str());
     const char *p = text.c_str() + start + 7;
     while (*p != '\n' && *p != '\0') {
         char *end = nullptr;
@@ -98,12 +98,12 @@ std::vector<long> path_of(const std::string &text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
     // Standard output goes to a scratch file, so that each run's path line
     // can be read back; libFuzzer itself reports on standard error.
     std::FILE *scratch = std::tmpfile();
-    fuzz_check(scratch != nullptr && dup2(fileno(scratch), STDOUT_FILENO) == STDOUT_FILENO,
+    FUZZ_CHECK(scratch != nullptr && dup2(fileno(scratch), STDOUT_FILENO) == STDOUT_FILENO,
                "cannot redirect standard output");
     return 0;
 }
@@ -114,11 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::uint32_t count = 1 + data[0] % max_count;
     const auto mode = static_cast<weight_mode>(data[1] & 3);
-    std::int32_t matrix[max_count * max_count];
-    for (std::size_t k = 0; k < std::size_t{count} * count; k++)
+    std::vector<std::int32_t> matrix(std::size_t{count} * count);
+    for (std::size_t k = 0; k < matrix.size(); k++)
         matrix[k] = 2 + k < size ? weight_of(data[2 + k], mode) : -1;
 
-    graph_node *graph = make_graph(matrix, count);
+    graph_node *graph = make_graph(matrix.data(), count);
     for (std::uint32_t source = 0; source < count; source++) {
         rewind_stdout();
         std::uint32_t *distances = dijkstra(graph, count, source);
@@ -126,31 +126,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
         // Shape: the source first, then each reached node once; a node is
         // reached exactly when its distance is finite.
-        fuzz_check(!path.empty() && path[0] == source, "source %u: path does not start there",
+        FUZZ_CHECK(!path.empty() && path[0] == source, "source %u: path does not start there",
                    source);
         std::vector<bool> on_path(count, false);
         for (const long node : path) {
-            fuzz_check(node >= 0 && node < static_cast<long>(count) &&
+            FUZZ_CHECK(node >= 0 && node < static_cast<long>(count) &&
                            !on_path[static_cast<std::size_t>(node)],
                        "source %u: node %ld out of range or repeated", source, node);
             on_path[static_cast<std::size_t>(node)] = true;
         }
         for (std::uint32_t i = 0; i < count; i++)
-            fuzz_check(on_path[i] == (distances[i] != INF),
+            FUZZ_CHECK(on_path[i] == (distances[i] != INF),
                        "source %u: node %u is %s the path with distance %u", source, i,
                        on_path[i] ? "on" : "off", distances[i]);
 
         if (mode != negative) {
-            std::vector<std::uint32_t> expected = boost_distances(matrix, count, source);
+            std::vector<std::uint32_t> expected = boost_distances(matrix.data(), count, source);
             // The source's own self-loop seeds its distance like any other edge.
             const std::int32_t self = matrix[std::size_t{source} * count + source];
             if (self != -1 && self != 0)
                 expected[source] = static_cast<std::uint32_t>(self);
             for (std::uint32_t i = 0; i < count; i++)
-                fuzz_check(distances[i] == expected[i], "source %u: node %u at %u, expected %u",
+                FUZZ_CHECK(distances[i] == expected[i], "source %u: node %u at %u, expected %u",
                            source, i, distances[i], expected[i]);
             for (std::size_t k = 2; k < path.size(); k++)
-                fuzz_check(distances[static_cast<std::size_t>(path[k - 1])] <=
+                FUZZ_CHECK(distances[static_cast<std::size_t>(path[k - 1])] <=
                                distances[static_cast<std::size_t>(path[k])],
                            "source %u: node %ld visited before nearer node %ld", source,
                            path[k - 1], path[k]);

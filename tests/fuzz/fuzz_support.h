@@ -3,32 +3,27 @@
 #ifndef FUZZ_SUPPORT_H
 #define FUZZ_SUPPORT_H
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-// Aborts after the formatted message when ok is false. The fuzz targets
-// build with clang only, so the format attribute is always there.
-inline void fuzz_check(bool ok, const char *format, ...) __attribute__((format(printf, 2, 3)));
-
-inline void fuzz_check(bool ok, const char *format, ...)
-{
-    if (ok)
-        return;
-    std::va_list args;
-    va_start(args, format);
-    std::fputs("fuzz check failed: ", stderr);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
-    va_end(args);
-    std::abort();
-}
+// FUZZ_CHECK(ok, format, args...): aborts after the message when ok is
+// false. A macro, so that the compiler checks the format at each use and the
+// message's arguments cost nothing while the checks pass.
+#define FUZZ_CHECK(ok, ...)                                                                        \
+    do {                                                                                           \
+        if (!(ok)) {                                                                               \
+            std::fputs("fuzz check failed: ", stderr);                                             \
+            std::fprintf(stderr, __VA_ARGS__);                                                     \
+            std::fputc('\n', stderr);                                                              \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
 
 // Sends standard output to the null device: the functions under test print
 // on their normal paths, and libFuzzer reports on standard error.
 inline void silence_stdout()
 {
-    fuzz_check(std::freopen("/dev/null", "w", stdout) != nullptr, "cannot open /dev/null");
+    FUZZ_CHECK(std::freopen("/dev/null", "w", stdout) != nullptr, "cannot open /dev/null");
 }
 
 #endif
