@@ -126,15 +126,18 @@ std::int32_t isEmpty(const std::int32_t *visited, std::uint32_t count)
 std::uint32_t get_shortest_path(const std::uint32_t *distances, const std::int32_t *visited,
                                 std::uint32_t count)
 {
-    std::uint32_t best = INF;
-    std::uint32_t result = NO_CANDIDATE;
+    // The least (distance, node) pair over the unvisited nodes, packed in one
+    // 64-bit key in which a visited node reads as INF: the minimum is the
+    // nearest node and the lowest number on a tie, and the scan takes no
+    // branch on the data, whose pattern a processor cannot predict.
+    std::uint64_t best = ~std::uint64_t{0};
     for (std::uint32_t i = 0; i < count; i++) {
-        if (distances[i] < best && visited[i] == 0) {
-            best = distances[i];
-            result = i;
-        }
+        const std::uint32_t visited_mask = 0u - static_cast<std::uint32_t>(visited[i] != 0);
+        const std::uint64_t key = std::uint64_t{distances[i] | visited_mask} << 32 | i;
+        best = key < best ? key : best;
     }
-    return result;
+    // An INF distance is never the nearest, as under a strict less-than from INF.
+    return (best >> 32) == INF ? NO_CANDIDATE : static_cast<std::uint32_t>(best);
 }
 
 std::int32_t isAllNodeVisited(std::int32_t *visited, std::int32_t *path, std::uint32_t node)
@@ -150,17 +153,19 @@ void update_distance(std::uint32_t *distances, const std::int32_t *visited, std:
                      const graph_edge *edge)
 {
     const std::uint32_t t = edge->target;
-    if (visited[t] != 0)
-        return;
     const std::uint32_t base = distances[from];
     // Negative weights keep 32-bit wrap-around arithmetic; a positive weight
     // that would carry past INF saturates there and so lowers nothing.
     const auto step = static_cast<std::uint32_t>(edge->weight);
-    if (edge->weight > 0 && step > INF - base)
-        return;
+    const bool carries = edge->weight > 0 && step > INF - base;
     const std::uint32_t candidate = base + step;
-    if (candidate < distances[t])
-        distances[t] = candidate;
+    const std::uint32_t current = distances[t];
+    // Whether the target is visited follows no pattern a processor can
+    // predict, so the choice is a mask and the store unconditional: a
+    // distance that is not lowered is written back unchanged.
+    const bool lower = (visited[t] == 0) & !carries & (candidate < current);
+    const std::uint32_t keep = static_cast<std::uint32_t>(lower) - 1u; // all ones: keep current
+    distances[t] = (candidate & ~keep) | (current & keep);
 }
 
 void print_distance(const std::uint32_t *distances, std::uint32_t count)
