@@ -1,6 +1,7 @@
 // Fuzzes the graph module with Marrowfen's dijkstra. Input: a node count
-// (1 to 8), a weight mode, then one byte per matrix entry. dijkstra runs from
-// every source; its distances must equal Boost.Graph's, and the path line it
+// (1 to 8), a weight mode, then one byte per matrix entry. The adjacency
+// lists must hold exactly the matrix's edges, and dijkstra runs from every
+// source; its distances must equal Boost.Graph's, and the path line it
 // prints must list the reached nodes once each, source first, in order of
 // non-decreasing distance. In the negative-weight mode no reference applies,
 // and only the memory safety and the path's shape are checked.
@@ -56,6 +57,28 @@ void free_graph(graph_node *graph, std::uint32_t count)
         }
     }
     std::free(graph);
+}
+
+// Checks that node i holds index i and exactly the edges of matrix row i,
+// in ascending target order.
+void check_graph(const graph_node *graph, const std::vector<std::int32_t> &matrix,
+                 std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; i++) {
+        FUZZ_CHECK(graph[i].index == static_cast<std::int32_t>(i), "node %u has index %d", i,
+                   static_cast<int>(graph[i].index));
+        const graph_edge *e = graph[i].edges;
+        for (std::uint32_t j = 0; j < count; j++) {
+            const std::int32_t w = matrix[std::size_t{i} * count + j];
+            if (w == -1 || w == 0)
+                continue;
+            FUZZ_CHECK(e != nullptr && e->target == j && e->weight == w,
+                       "node %u: edge to %u of weight %d missing or out of order", i, j,
+                       static_cast<int>(w));
+            e = e->next;
+        }
+        FUZZ_CHECK(e == nullptr, "node %u has an edge beyond its matrix row", i);
+    }
 }
 
 // Empties the file behind standard output before a run.
@@ -119,6 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         matrix[k] = 2 + k < size ? weight_of(data[2 + k], mode) : -1;
 
     graph_node *graph = make_graph(matrix.data(), count);
+    check_graph(graph, matrix, count);
+    const oracle_graph reference = oracle_graph_of(matrix.data(), count);
     for (std::uint32_t source = 0; source < count; source++) {
         rewind_stdout();
         std::uint32_t *distances = dijkstra(graph, count, source);
@@ -141,11 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                        on_path[i] ? "on" : "off", distances[i]);
 
         if (mode != negative) {
-            std::vector<std::uint32_t> expected = boost_distances(matrix.data(), count, source);
-            // The source's own self-loop seeds its distance like any other edge.
-            const std::int32_t self = matrix[std::size_t{source} * count + source];
-            if (self != -1 && self != 0)
-                expected[source] = static_cast<std::uint32_t>(self);
+            const std::vector<std::uint32_t> expected = oracle_distances(reference, source);
             for (std::uint32_t i = 0; i < count; i++)
                 FUZZ_CHECK(distances[i] == expected[i], "source %u: node %u at %u, expected %u",
                            source, i, distances[i], expected[i]);
