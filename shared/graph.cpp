@@ -163,8 +163,10 @@ void update_distance(std::uint32_t *distances, const std::int32_t *visited, std:
     // Whether the target is visited follows no pattern a processor can
     // predict, so the choice is a mask and the store unconditional: a
     // distance that is not lowered is written back unchanged.
-    const bool lower = (visited[t] == 0) & !carries & (candidate < current);
-    const std::uint32_t keep = static_cast<std::uint32_t>(lower) - 1u; // all ones: keep current
+    const std::uint32_t lower = static_cast<std::uint32_t>(visited[t] == 0) &
+                                static_cast<std::uint32_t>(!carries) &
+                                static_cast<std::uint32_t>(candidate < current);
+    const std::uint32_t keep = lower - 1u; // all ones when the distance stays
     distances[t] = (candidate & ~keep) | (current & keep);
 }
 
