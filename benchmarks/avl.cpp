@@ -98,10 +98,10 @@ void set_insert(benchmark::State &state)
 void register_avl()
 {
     for (const std::int64_t n : {1000, 10000, 100000, 1000000}) {
-        benchmark::RegisterBenchmark("avl_insert/ours", avl_insert)
+        with_fastest(benchmark::RegisterBenchmark("avl_insert/ours", avl_insert))
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("avl_insert/peer", set_insert)
+        with_fastest(benchmark::RegisterBenchmark("avl_insert/peer", set_insert))
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond);
     }

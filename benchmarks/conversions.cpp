@@ -118,13 +118,19 @@ template <char *(*convert)(std::int32_t)> void int_to_text(benchmark::State &sta
 void register_conversions()
 {
     for (const std::int64_t digits : {8, 16, 31}) {
-        benchmark::RegisterBenchmark("decimal_convert/ours", text_to_int<decimal_convert>)
+        with_fastest(
+            benchmark::RegisterBenchmark("decimal_convert/ours", text_to_int<decimal_convert>))
             ->Arg(digits);
-        benchmark::RegisterBenchmark("decimal_convert/peer", text_to_int<from_chars_strict>)
+        with_fastest(
+            benchmark::RegisterBenchmark("decimal_convert/peer", text_to_int<from_chars_strict>))
             ->Arg(digits);
     }
     for (const std::int64_t bits : {1, 8, 16, 31}) {
-        benchmark::RegisterBenchmark("binary_convert/ours", int_to_text<binary_convert>)->Arg(bits);
-        benchmark::RegisterBenchmark("binary_convert/peer", int_to_text<to_chars_alloc>)->Arg(bits);
+        with_fastest(
+            benchmark::RegisterBenchmark("binary_convert/ours", int_to_text<binary_convert>))
+            ->Arg(bits);
+        with_fastest(
+            benchmark::RegisterBenchmark("binary_convert/peer", int_to_text<to_chars_alloc>))
+            ->Arg(bits);
     }
 }

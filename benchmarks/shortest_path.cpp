@@ -57,10 +57,10 @@ std::vector<std::int32_t> random_matrix(shape kind, std::uint32_t count)
 
 // One graph in both forms, with the edges in the same order.
 struct test_graph {
-    shape kind;
-    std::uint32_t count;
-    std::size_t edges;
-    graph_node *ours;
+    shape kind = shape::dense;
+    std::uint32_t count = 0;
+    std::size_t edges = 0;
+    graph_node *ours = nullptr;
     boost_graph peer;
 };
 
@@ -89,8 +89,12 @@ const test_graph &graph_of(shape kind, std::uint32_t count)
     current.reset();
 
     const std::vector<std::int32_t> matrix = random_matrix(kind, count);
-    auto g = std::make_unique<test_graph>(test_graph{kind, count, 0, nullptr, boost_graph(count)});
+    auto g = std::make_unique<test_graph>();
+    g->kind = kind;
+    g->count = count;
     g->ours = make_graph(matrix.data(), count);
+    for (std::uint32_t i = 0; i < count; i++)
+        boost::add_vertex(g->peer);
     for (std::size_t i = 0; i < count; i++)
         for (std::size_t j = 0; j < count; j++) {
             const std::int32_t w = matrix[i * count + j];
@@ -117,6 +121,7 @@ std::vector<std::int32_t> boost_distances(const boost_graph &g)
 // the 32 bytes the allocator gives it, for each edge.
 void count_traffic(benchmark::State &state, const test_graph &g)
 {
+    state.counters["edges"] = static_cast<double>(g.edges);
     state.SetItemsProcessed(static_cast<std::int64_t>(g.edges) * state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(32 * g.edges) * state.iterations());
 }
@@ -175,20 +180,19 @@ void edge_walk(benchmark::State &state, shape kind)
 void register_shortest_paths()
 {
     const struct {
-        const char *prefix;
+        const char *name;
         shape kind;
-    } families[] = {{"dijkstra_dense/", shape::dense}, {"dijkstra_sparse/", shape::sparse}};
+    } families[] = {{"dijkstra_dense", shape::dense}, {"dijkstra_sparse", shape::sparse}};
+    const struct {
+        const char *name;
+        void (*run)(benchmark::State &, shape);
+    } sides[] = {{"ours", dijkstra_ours}, {"peer", dijkstra_peer}, {"walk", edge_walk}};
     for (const auto &f : families)
-        for (const std::int64_t count : {100, 200, 500, 1000, 2000}) {
-            const std::string prefix = f.prefix;
-            benchmark::RegisterBenchmark((prefix + "ours").c_str(), dijkstra_ours, f.kind)
-                ->Arg(count)
-                ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark((prefix + "peer").c_str(), dijkstra_peer, f.kind)
-                ->Arg(count)
-                ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark((prefix + "walk").c_str(), edge_walk, f.kind)
-                ->Arg(count)
-                ->Unit(benchmark::kMicrosecond);
-        }
+        for (const std::int64_t count : {100, 200, 500, 1000, 2000})
+            for (const auto &side : sides) {
+                const std::string name = std::string(f.name) + "/" + side.name;
+                with_fastest(benchmark::RegisterBenchmark(name.c_str(), side.run, f.kind))
+                    ->Arg(count)
+                    ->Unit(benchmark::kMicrosecond);
+            }
 }
