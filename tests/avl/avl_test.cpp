@@ -276,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AvlRotation, testing::ValuesIn(rotation_table),
 // Sequences of a few thousand keys for the comparison with std::set.
 struct sequence_row {
     const char *name;
+    // cppcheck-suppress unusedStructMember ; called through GetParam(), which it cannot follow
     std::vector<std::int32_t> (*make)(std::mt19937 &);
 };
 

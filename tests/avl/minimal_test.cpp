@@ -11,6 +11,7 @@ namespace
 TEST(FunctionA, WritesItsLineAndReturnsNullWhateverItIsGiven)
 {
     int ignored = 7;
+    // cppcheck-suppress constVariable ; function_A takes a pointer to non-const
     void *const args[] = {nullptr, &ignored};
     for (void *arg : args) {
         testing::internal::CaptureStdout();

@@ -87,7 +87,7 @@ void track(void *block)
     live[live_count++] = block;
 }
 
-void untrack(void *block)
+void untrack(const void *block)
 {
     for (std::size_t i = 0; i < live_count; i++) {
         if (live[i] == block) {

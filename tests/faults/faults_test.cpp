@@ -68,8 +68,10 @@ std::string difference(const std::string &expected, const std::string &actual)
 {
     if (expected == actual)
         return "";
-    std::istringstream e(expected), a(actual);
-    std::string el, al;
+    std::istringstream e(expected);
+    std::istringstream a(actual);
+    std::string el;
+    std::string al;
     for (int line = 1;; line++) {
         const bool more_e = static_cast<bool>(std::getline(e, el));
         const bool more_a = static_cast<bool>(std::getline(a, al));
@@ -108,9 +110,10 @@ outcome shortest_path_outcome(const lines &golden, failure f, std::size_t lines_
         return {join(golden, 1) + nodes_message, 255, k, 0};
     if (k <= graph_allocations)
         return {join(golden, 1) + edges_message, 255, k, k - 1};
-    const std::uint64_t run = (k - graph_allocations - 1) / 3;
+    const std::uint64_t run_index = (k - graph_allocations - 1) / 3;
     const std::uint64_t step = (k - graph_allocations - 1) % 3;
-    const std::size_t before = 1 + listing_lines + static_cast<std::size_t>(run) * lines_per_run;
+    const std::size_t before =
+        1 + listing_lines + static_cast<std::size_t>(run_index) * lines_per_run;
     const std::uint64_t live = released ? graph_allocations + step : k - 1;
     return {join(golden, before) + run_messages[step], 255, k, live};
 }

@@ -43,7 +43,7 @@ TEST(MakeGraph, EveryEntryButMinusOneAndZeroIsOneEdge)
 {
     std::mt19937 rng(12345);
     for (std::uint32_t count = 1; count <= 24; count++) {
-        std::vector<std::int32_t> matrix(count * count);
+        std::vector<std::int32_t> matrix(std::size_t{count} * count);
         std::vector<edge_triple> expected;
         for (std::uint32_t i = 0; i < count; i++)
             for (std::uint32_t j = 0; j < count; j++) {
