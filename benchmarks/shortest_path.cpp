@@ -3,7 +3,8 @@
 // O((V + E) log V)) from node 0 of the same random graphs: dense, each
 // ordered pair an edge with probability 1/2, and sparse, four edges a node;
 // 100 to 2000 nodes, weights 1 to 100. A third case only walks every edge
-// list once, the memory traffic below which no run over these records goes.
+// list of a dense graph once: the memory traffic below which no run over
+// these records goes.
 #include "suites.h"
 
 #include "Marrowfen.h"
@@ -190,6 +191,8 @@ void register_shortest_paths()
     for (const auto &f : families)
         for (const std::int64_t count : {100, 200, 500, 1000, 2000})
             for (const auto &side : sides) {
+                if (side.run == edge_walk && f.kind == shape::sparse)
+                    continue; // the selection, not the edges, bounds a sparse run
                 const std::string name = std::string(f.name) + "/" + side.name;
                 with_fastest(benchmark::RegisterBenchmark(name.c_str(), side.run, f.kind))
                     ->Arg(count)

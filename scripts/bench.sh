@@ -85,7 +85,7 @@ awk '
         print "|---|---:|---:|---:|---:|---:|---:|"
         for (i = 1; i <= n; i++) {
             split(order[i], k, " ")
-            if (!((order[i], "walk") in t) || !((order[i], "ours") in t)) continue
+            if (k[1] != "dijkstra_dense" || !((order[i], "walk") in t)) continue
             printf "| %s | %s | %d | %s | %s | %.2f | %.1f |\n", k[1], k[2], e[order[i]],
                 shown(t[order[i], "ours"]), shown(t[order[i], "walk"]),
                 t[order[i], "ours"] / t[order[i], "walk"], 32 * e[order[i]] / t[order[i], "ours"]
@@ -93,16 +93,19 @@ awk '
     }' "$results/cases.txt" | tee "$results/ratios.md"
 
 # One data file and one plot per algorithm: time against size, ours and the peer.
-plot() { # plot NAME TITLE XLABEL LOGX SERIES...   (a series is "family side label")
-    local name=$1 title=$2 xlabel=$3 logx=$4
-    shift 4
+plot() { # plot NAME TITLE XLABEL LOGX UNIT SERIES...   (a series is "family side label")
+    local name=$1 title=$2 xlabel=$3 logx=$4 unit=$5
+    shift 5
+    local scale
+    case $unit in us) scale=1e3 ;; ms) scale=1e6 ;; *) scale=1 ;; esac
     local lines=() series family side label data
     for series in "$@"; do
         read -r family side label <<<"$series"
         data="$results/$name.$family.$side.dat"
-        awk -v f="$family" -v s="$side" '$1 == f && $2 == s { print $3, $4 }' \
-            "$results/cases.txt" >"$data"
-        [ -s "$data" ] && lines+=("'$data' using 1:2 with linespoints title '$label'")
+        awk -v f="$family" -v s="$side" -v scale="$scale" \
+            '$1 == f && $2 == s { print $3, $4 / scale }' "$results/cases.txt" >"$data"
+        [ -s "$data" ] &&
+            lines+=("'$data' using 1:2 with linespoints pointtype 7 pointsize 0.6 title '$label'")
     done
     [ ${#lines[@]} -gt 0 ] || return 0
     local joined
@@ -112,23 +115,26 @@ set terminal svg size 640,400 dynamic font 'sans,11'
 set output '$results/$name.svg'
 set title '$title'
 set xlabel '$xlabel'
-set ylabel 'time, ns'
+set ylabel 'time, $unit'
 set key top left
 set grid
 set logscale y
+set format y '%g'
+set offsets graph 0.03, graph 0.03, 0, 0
 $([ "$logx" = log ] && echo 'set logscale x')
+set autoscale xfix
 plot ${joined%, }
 EOF
     rm -f "$results/$name".*.dat
 }
 
-plot decimal_convert 'Binary text to integer' 'digits' lin \
+plot decimal_convert 'Binary text to integer' 'digits' lin ns \
     'decimal_convert ours decimal_convert (strict)' 'decimal_convert peer std::from_chars'
-plot binary_convert 'Integer to binary text, new buffer' 'significant bits' lin \
+plot binary_convert 'Integer to binary text, new buffer' 'significant bits' lin ns \
     'binary_convert ours binary_convert' 'binary_convert peer std::to_chars + malloc'
-plot avl_insert 'Insertion of n random keys' 'n' log \
+plot avl_insert 'Insertion of n random keys' 'n' log us \
     'avl_insert ours AVL tree' 'avl_insert peer std::set<int>'
-plot dijkstra 'Shortest paths from one source' 'nodes' log \
+plot dijkstra 'Shortest paths from one source' 'nodes' log us \
     'dijkstra_dense ours dense, linear scan' 'dijkstra_dense peer dense, Boost.Graph' \
     'dijkstra_sparse ours sparse, linear scan' 'dijkstra_sparse peer sparse, Boost.Graph'
 echo "plots: $(ls "$results"/*.svg | tr '\n' ' ')"
