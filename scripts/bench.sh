@@ -37,6 +37,7 @@ awk '
     /"real_time":/      { time = value($0) }
     /"time_unit":/      { unit = value($0) }
     /"edges":/          { edges = value($0) }
+    /"error_occurred": true/ { print "case failed: " run > "/dev/stderr"; failed = 1 }
     /^    }/ {
         if (run != "" && (aggregate == "min" || aggregate == "")) {
             scale = unit == "us" ? 1e3 : unit == "ms" ? 1e6 : unit == "s" ? 1e9 : 1
@@ -45,7 +46,8 @@ awk '
                 printf "%s %s %s %.6g %s\n", part[1], part[2], part[3], time * scale, edges == "" ? 0 : edges
         }
         run = aggregate = time = unit = edges = ""
-    }' "$results/bench.json" >"$results/cases.txt"
+    }
+    END { exit failed }' "$results/bench.json" >"$results/cases.txt"
 
 # The ratio table, and for the dense graphs how close each run comes to the
 # bare walk over the edge records it must stream.
