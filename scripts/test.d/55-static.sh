@@ -38,7 +38,7 @@ cppcheck_options=(--enable=warning,style,performance,portability --error-exitcod
                   --suppress=useStlAlgorithm)
 if cppcheck --project=build/debug/compile_commands.json --library=googletest \
         "${cppcheck_options[@]}" &&
-    cppcheck --project=build/fuzz/compile_commands.json --file-filter='*/tests/fuzz/*' \
+    cppcheck --project=build/fuzz/compile_commands.json --file-filter='tests/fuzz/*' \
         "${cppcheck_options[@]}"; then
     echo "cppcheck: clean"
 else
