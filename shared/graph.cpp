@@ -126,18 +126,20 @@ std::int32_t isEmpty(const std::int32_t *visited, std::uint32_t count)
 std::uint32_t get_shortest_path(const std::uint32_t *distances, const std::int32_t *visited,
                                 std::uint32_t count)
 {
-    // The least (distance, node) pair over the unvisited nodes, packed in one
-    // 64-bit key in which a visited node reads as INF: the minimum is the
-    // nearest node and the lowest number on a tie, and the scan takes no
-    // branch on the data, whose pattern a processor cannot predict.
-    std::uint64_t best = ~std::uint64_t{0};
+    std::uint32_t best = INF;
+    std::uint32_t result = NO_CANDIDATE;
     for (std::uint32_t i = 0; i < count; i++) {
+        // A visited node reads as INF (all bits set), which is never strictly
+        // nearer. The mask spares a branch on the visited flags, whose
+        // pattern no processor can predict; the test below is rarely true.
         const std::uint32_t visited_mask = 0u - static_cast<std::uint32_t>(visited[i] != 0);
-        const std::uint64_t key = std::uint64_t{distances[i] | visited_mask} << 32 | i;
-        best = key < best ? key : best;
+        const std::uint32_t distance = distances[i] | visited_mask;
+        if (distance < best) {
+            best = distance;
+            result = i;
+        }
     }
-    // An INF distance is never the nearest, as under a strict less-than from INF.
-    return (best >> 32) == INF ? NO_CANDIDATE : static_cast<std::uint32_t>(best);
+    return result;
 }
 
 std::int32_t isAllNodeVisited(std::int32_t *visited, std::int32_t *path, std::uint32_t node)
@@ -159,15 +161,12 @@ void update_distance(std::uint32_t *distances, const std::int32_t *visited, std:
     const auto step = static_cast<std::uint32_t>(edge->weight);
     const bool carries = edge->weight > 0 && step > INF - base;
     const std::uint32_t candidate = base + step;
-    const std::uint32_t current = distances[t];
-    // Whether the target is visited follows no pattern a processor can
-    // predict, so the choice is a mask and the store unconditional: a
-    // distance that is not lowered is written back unchanged.
-    const std::uint32_t lower = static_cast<std::uint32_t>(visited[t] == 0) &
-                                static_cast<std::uint32_t>(!carries) &
-                                static_cast<std::uint32_t>(candidate < current);
-    const std::uint32_t keep = lower - 1u; // all ones when the distance stays
-    distances[t] = (candidate & ~keep) | (current & keep);
+    // A visited target reads as 0, which no candidate undercuts. The mask
+    // spares a branch on the visited flags, whose pattern no processor can
+    // predict.
+    const std::uint32_t visited_mask = 0u - static_cast<std::uint32_t>(visited[t] != 0);
+    if (!carries && candidate < (distances[t] & ~visited_mask))
+        distances[t] = candidate;
 }
 
 void print_distance(const std::uint32_t *distances, std::uint32_t count)
