@@ -8,6 +8,7 @@
 #include "Marrowfen.h"
 #include "fuzz_support.h"
 #include "shortest_path/boost_oracle.h"
+#include "shortest_path/graph_release.h"
 
 #include <unistd.h>
 
@@ -44,19 +45,6 @@ std::int32_t weight_of(std::uint8_t byte, weight_mode mode)
         break;
     }
     return v - 96; // -95 to 96; -1 and 0 again give no edge
-}
-
-void free_graph(graph_node *graph, std::uint32_t count)
-{
-    for (std::uint32_t i = 0; i < count; i++) {
-        graph_edge *e = graph[i].edges;
-        while (e != nullptr) {
-            graph_edge *next = e->next;
-            std::free(e);
-            e = next;
-        }
-    }
-    std::free(graph);
 }
 
 // Checks that node i holds index i and exactly the edges of matrix row i,

@@ -4,6 +4,7 @@
 #define SHORTEST_PATH_GRAPH_FIXTURE_H
 
 #include "graph.h"
+#include "graph_release.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-// Releases every edge of the count nodes and then the node array; the
-// programs never do, since their graph lives until the process ends.
-inline void free_graph(graph_node *graph, std::uint32_t count)
-{
-    for (std::uint32_t i = 0; i < count; i++) {
-        graph_edge *e = graph[i].edges;
-        while (e != nullptr) {
-            graph_edge *next = e->next;
-            std::free(e);
-            e = next;
-        }
-    }
-    std::free(graph);
-}
 
 // One edge as (from, target, weight).
 using edge_triple = std::tuple<std::uint32_t, std::uint32_t, std::int32_t>;
