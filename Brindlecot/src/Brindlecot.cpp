@@ -1,6 +1,6 @@
 // AVL insertion with the four rotations. Rotations are named by the child
 // they lift: single_rotate_left lifts the left child (a right rotation in
-// many texts). Every operation is O(1) but insertion, which is O(log n).
+// many texts). Rotations are O(1), insertion O(log n), printing O(n).
 #include "Brindlecot.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // the tree must pass the verifier and hold exactly the keys of a std::set;
 // inserting a key already present must leave every node as it was.
 #include "Brindlecot.h"
-#include "avl/avl_verify.h"
+#include "avl_verify.h"
 #include "fuzz_support.h"
 
 #include <cstddef>
@@ -15,19 +15,6 @@
 
 namespace
 {
-
-// One node as the tree holds it, for comparing a tree before and after.
-using node_state =
-    std::tuple<const avl_node *, std::int32_t, std::int32_t, const avl_node *, const avl_node *>;
-
-void snapshot(const avl_node *node, std::vector<node_state> &nodes)
-{
-    if (node == nullptr)
-        return;
-    nodes.emplace_back(node, node->key, node->height, node->left, node->right);
-    snapshot(node->left, nodes);
-    snapshot(node->right, nodes);
-}
 
 // Reads a signed key of width bytes at data.
 std::int32_t read_key(const std::uint8_t *data, std::size_t width)
@@ -59,14 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     avl_node *root = nullptr;
     std::set<std::int32_t> keys;
-    std::vector<node_state> before;
-    std::vector<node_state> after;
+    std::vector<node_image> before;
+    std::vector<node_image> after;
     for (std::size_t at = 1; at + width <= size; at += width) {
         const std::int32_t key = read_key(data + at, width);
         const bool present = keys.count(key) != 0;
         if (present) {
             before.clear();
-            snapshot(root, before);
+            avl_snapshot(root, before);
         }
         avl_node *const old_root = root;
         root = insert_node(root, key);
@@ -74,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
         if (present) {
             after.clear();
-            snapshot(root, after);
+            avl_snapshot(root, after);
             FUZZ_CHECK(root == old_root && before == after, "inserting %d again changed the tree",
                        static_cast<int>(key));
             continue;

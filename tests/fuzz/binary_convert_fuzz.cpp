@@ -4,7 +4,7 @@
 // decimal_convert unchanged.
 #include "Hestergrove.h"
 #include "Pellimore.h"
-#include "conversion/oracle.h"
+#include "conversion_oracle.h"
 #include "fuzz_support.h"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 #else
 #include "Hestergrove.h"
 #endif
-#include "conversion/oracle.h"
+#include "conversion_oracle.h"
 #include "fuzz_support.h"
 
 #include <cstddef>

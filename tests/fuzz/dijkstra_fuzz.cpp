@@ -7,8 +7,8 @@
 // and only the memory safety and the path's shape are checked.
 #include "Marrowfen.h"
 #include "fuzz_support.h"
-#include "shortest_path/boost_oracle.h"
-#include "shortest_path/graph_release.h"
+#include "boost_oracle.h"
+#include "graph_release.h"
 
 #include <unistd.h>
 

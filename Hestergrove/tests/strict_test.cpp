@@ -1,8 +1,8 @@
 // The strict binary-text-to-integer rule and the counter line, against the
 // case table and the standard library's base-2 parsing.
 #include "Hestergrove.h"
-#include "cases.h"
-#include "oracle.h"
+#include "conversion_cases.h"
+#include "conversion_oracle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Test-side helpers for AVL trees: a self-check of order, heights, balance and
-// node count, a one-line rendering of a tree's shape, its in-order keys, and
-// release of every node. Each is O(n) with recursion as deep as the tree.
+// node count, a one-line rendering of a tree's shape, its in-order keys, a
+// snapshot of every node's address and fields, and release of every node.
+// Each is O(n) with recursion as deep as the tree.
 #ifndef AVL_VERIFY_H
 #define AVL_VERIFY_H
 
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -131,14 +133,64 @@ inline void avl_inorder(const avl_node *node, std::vector<std::int32_t> &keys)
     avl_inorder(node->right, keys);
 }
 
-// Releases every node of a tree whose nodes came from make_node.
-inline void avl_free(avl_node *node)
+// One node's address and its fields as they were when taken.
+struct node_image {
+    const avl_node *at;
+    avl_node fields;
+};
+
+inline bool operator==(const node_image &a, const node_image &b)
+{
+    return a.at == b.at && a.fields.key == b.fields.key && a.fields.height == b.fields.height &&
+           a.fields.left == b.fields.left && a.fields.right == b.fields.right;
+}
+
+inline void PrintTo(const node_image &image, std::ostream *out)
+{
+    *out << image.fields.key << ":" << image.fields.height << "@" << image.at;
+}
+
+// Appends every node of the subtree in preorder, so that two snapshots are
+// equal only when no node, link or height changed.
+inline void avl_snapshot(const avl_node *node, std::vector<node_image> &out)
 {
     if (node == nullptr)
         return;
-    avl_free(node->left);
-    avl_free(node->right);
-    std::free(node);
+    out.push_back(node_image{node, *node});
+    avl_snapshot(node->left, out);
+    avl_snapshot(node->right, out);
 }
+
+inline std::vector<node_image> avl_snapshot(const avl_node *root)
+{
+    std::vector<node_image> out;
+    avl_snapshot(root, out);
+    return out;
+}
+
+// Releases every node of a tree whose nodes came from make_node; returns how
+// many it released.
+inline std::size_t avl_free(avl_node *node)
+{
+    if (node == nullptr)
+        return 0;
+    const std::size_t count = 1 + avl_free(node->left) + avl_free(node->right);
+    std::free(node);
+    return count;
+}
+
+// Owns a tree for one scope, so that a failed assertion still releases it.
+struct owned_tree {
+    avl_node *root;
+    explicit owned_tree(avl_node *r) : root(r)
+    {
+    }
+    owned_tree(const owned_tree &) = delete;
+    owned_tree &operator=(const owned_tree &) = delete;
+    ~owned_tree()
+    {
+        avl_free(root);
+    }
+};
 
 #endif

@@ -94,54 +94,6 @@ avl_node *parse_shape(const std::string &text)
     return root;
 }
 
-// Owns a tree for one test, so that a failed assertion still releases it.
-struct owned_tree {
-    avl_node *root;
-    explicit owned_tree(avl_node *r) : root(r)
-    {
-    }
-    owned_tree(const owned_tree &) = delete;
-    owned_tree &operator=(const owned_tree &) = delete;
-    ~owned_tree()
-    {
-        avl_free(root);
-    }
-};
-
-// One node's address and its fields as they were when taken.
-struct node_image {
-    const avl_node *at;
-    avl_node fields;
-};
-
-bool operator==(const node_image &a, const node_image &b)
-{
-    return a.at == b.at && a.fields.key == b.fields.key && a.fields.height == b.fields.height &&
-           a.fields.left == b.fields.left && a.fields.right == b.fields.right;
-}
-
-void PrintTo(const node_image &image, std::ostream *out)
-{
-    *out << image.fields.key << ":" << image.fields.height << "@" << image.at;
-}
-
-// Appends every node of the subtree in preorder.
-void snapshot(const avl_node *node, std::vector<node_image> &out)
-{
-    if (node == nullptr)
-        return;
-    out.push_back(node_image{node, *node});
-    snapshot(node->left, out);
-    snapshot(node->right, out);
-}
-
-std::vector<node_image> snapshot(const avl_node *root)
-{
-    std::vector<node_image> out;
-    snapshot(root, out);
-    return out;
-}
-
 const avl_node *find(const avl_node *node, std::int32_t key)
 {
     while (node != nullptr && node->key != key)
@@ -181,7 +133,7 @@ TEST(AvlInsert, BuiltInSequenceRebalancesRowByRow)
     for (const rebalance_row &row : rebalance_table) {
         SCOPED_TRACE("inserting " + std::to_string(row.key) + ", " + row.rebalancing);
         const bool repeat = present.count(row.key) != 0;
-        const std::vector<node_image> before = snapshot(root);
+        const std::vector<node_image> before = avl_snapshot(root);
         const avl_node *old_root = root;
 
         testing::internal::CaptureStdout();
@@ -193,7 +145,7 @@ TEST(AvlInsert, BuiltInSequenceRebalancesRowByRow)
         EXPECT_EQ(avl_verify(root, present.size()), "");
         if (repeat) {
             EXPECT_EQ(root, old_root);
-            EXPECT_EQ(snapshot(root), before) << "a repeated key changed the tree";
+            EXPECT_EQ(avl_snapshot(root), before) << "a repeated key changed the tree";
         }
     }
 }
@@ -256,7 +208,7 @@ TEST_P(AvlRotation, LiftsTheRightNodeAndFixesHeights)
     owned_tree tree(parse_shape(row.before));
     avl_node *&root = tree.root;
     ASSERT_NE(root, nullptr);
-    const std::vector<node_image> before = snapshot(root);
+    const std::vector<node_image> before = avl_snapshot(root);
     const avl_node *lifted = find(root, row.lifted);
     ASSERT_NE(lifted, nullptr);
 
@@ -388,10 +340,10 @@ TEST_P(AvlAgainstSet, EveryInsertionKeepsOrderHeightsAndBalance)
         if (oracle.count(key) != 0) {
             // The tree was sound before; a repeat must leave it exactly so.
             before.clear();
-            snapshot(root, before);
+            avl_snapshot(root, before);
             root = insert_node(root, key);
             after.clear();
-            snapshot(root, after);
+            avl_snapshot(root, after);
             ASSERT_EQ(after, before) << "repeat of " << key << " at " << i << " changed the tree";
             continue;
         }
@@ -473,10 +425,10 @@ std::string printed(const avl_node *root)
 
 std::string builtin_output_after_title()
 {
-    std::ifstream in(BRINDLECOT_EXPECTED, std::ios::binary);
+    std::ifstream in(EXPECTED_OUTPUT, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string title = "Corvelline\n";
-    EXPECT_EQ(text.compare(0, title.size(), title), 0) << "cannot read " << BRINDLECOT_EXPECTED;
+    EXPECT_EQ(text.compare(0, title.size(), title), 0) << "cannot read " << EXPECTED_OUTPUT;
     return text.substr(title.size() < text.size() ? title.size() : text.size());
 }
 

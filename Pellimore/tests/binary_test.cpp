@@ -1,6 +1,6 @@
 // Integer to binary text against the standard library's base-2 formatting.
 #include "Pellimore.h"
-#include "oracle.h"
+#include "conversion_oracle.h"
 
 #include <gtest/gtest.h>
 
