@@ -1,20 +1,58 @@
 #!/usr/bin/env bash
-# Builds and runs every test: each stage in scripts/test.d in name order,
-# installing the Debian packages that stage needs when they are missing.
-# A stage that fails does not stop the later ones; the exit status is 1
-# when any stage failed.
-set -uo pipefail
+# Builds and runs every test: each stage of scripts/test.d in name order.
+#   scripts/test.sh           every stage
+#   scripts/test.sh --help    this text
+# A stage is a bash fragment that installs the Debian packages it needs
+# (need_packages, scripts/common.sh) and builds and tests with CMake. Each
+# runs in a bash process of its own, in the source root, under
+# set -euo pipefail with inherit_errexit, so any failing command fails its
+# stage; it can use $root, $jobs and the functions of common.sh, and may end
+# early with "return 0". A failed stage does not stop the later ones; the run
+# ends with "stages: N passed, M failed" and exits 1 when any stage failed.
+# apt-get update runs at most once per run, across the stages.
+# Environment:
+#   DEMO_STAGES      the folder of stages (default scripts/test.d)
+#   DEMO_SKIP_CROSS  1 skips the AArch64 and Windows cross stages
+#   FUZZ_SECONDS     the fuzz stage's time per target (default 30)
+set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-cd "$root"
+
+case ${1:-} in
+    '') ;;
+    -h | --help) usage "${BASH_SOURCE[0]}"; exit 0 ;;
+    *) echo "test.sh: unknown argument: $1" >&2; usage "${BASH_SOURCE[0]}" >&2; exit 2 ;;
+esac
+
+stage_dir=${DEMO_STAGES:-$root/scripts/test.d}
+if ! stage_dir=$(cd "$stage_dir" 2>/dev/null && pwd); then
+    echo "test.sh: no stage folder ${DEMO_STAGES:-$root/scripts/test.d}" >&2
+    exit 2
+fi
+shopt -s nullglob
+stages=("$stage_dir"/*.sh)
+shopt -u nullglob
+if [ ${#stages[@]} -eq 0 ]; then
+    echo "test.sh: no stages (*.sh) in $stage_dir" >&2
+    exit 2
+fi
+
+run_tmp=$(mktemp -d)
+trap 'rm -rf "$run_tmp"' EXIT
+export DEMO_APT_MARKER=$run_tmp/apt-updated
+
+# The prelude of every stage's process: $1 is common.sh, $2 the stage.
+# shellcheck disable=SC2016 # expanded by the stage's bash, not here
+prelude='shopt -s inherit_errexit; source "$1"; cd "$root"; source "$2"'
 
 passed=0
 failed=0
 failures=()
-for stage in scripts/test.d/*.sh; do
+for stage in "${stages[@]}"; do
     name=$(basename "$stage" .sh)
     echo "::: stage $name"
     start=$SECONDS
-    if (source scripts/common.sh && cd "$root" && source "$stage"); then
+    if bash -euo pipefail -c "$prelude" "$name" "$root/scripts/common.sh" "$stage"; then
         passed=$((passed + 1))
         echo "::: stage $name passed in $((SECONDS - start)) s"
     else
