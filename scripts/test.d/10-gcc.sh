@@ -1,6 +1,5 @@
-# g++ debug build: every output test and unit test.
+# g++ debug build: every test, memcheck included (debug workflow preset).
+# shellcheck shell=bash
 set -euo pipefail
-need_packages cmake make g++ libgtest-dev libboost-graph-dev valgrind
-cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs"
+need_packages cmake=cmake make=make g++=g++ libgtest-dev libboost-graph-dev valgrind=valgrind
+cmake --workflow --preset debug

@@ -1,6 +1,7 @@
-# clang++ optimised build: every output test and unit test.
+# clang++ optimised build: every test, memcheck included (clang workflow
+# preset).
+# shellcheck shell=bash
 set -euo pipefail
-need_packages cmake make clang libgtest-dev libboost-graph-dev valgrind
-cmake --preset clang >/dev/null
-cmake --build --preset clang -j "$jobs"
-ctest --preset clang -j "$jobs"
+need_packages cmake=cmake make=make clang=clang++ libgtest-dev libboost-graph-dev \
+    valgrind=valgrind
+cmake --workflow --preset clang

@@ -1,7 +1,7 @@
 # clang++ with AddressSanitizer and UndefinedBehaviorSanitizer: the whole
-# suite again, every program's output test included.
+# suite again, every program's output test included (sanitize workflow preset).
+# shellcheck shell=bash
 set -euo pipefail
-need_packages cmake make clang libclang-rt-14-dev libgtest-dev libboost-graph-dev
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -j "$jobs"
+need_packages cmake=cmake make=make clang=clang++ libclang-rt-14-dev libgtest-dev \
+    libboost-graph-dev
+cmake --workflow --preset sanitize

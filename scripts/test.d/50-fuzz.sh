@@ -1,26 +1,48 @@
-# libFuzzer targets under AddressSanitizer and UndefinedBehaviorSanitizer:
-# replays the checked-in corpus, then fuzzes every target for a bounded time
-# (FUZZ_SECONDS, 30 by default), as many at once as there are cores. A
-# crash, a sanitizer or leak report, a time-out or a failed check fails the
-# stage. New inputs go to build/fuzz/scratch, never into the corpus.
+# libFuzzer targets under AddressSanitizer and UndefinedBehaviorSanitizer
+# (fuzz workflow preset: configure and build): replays each target's
+# checked-in corpus, then fuzzes every target for a bounded time
+# (FUZZ_SECONDS, 30 by default), as many at once as there are cores. The
+# targets are the lines "<name> <binary> <corpus dir>" of
+# build/fuzz/fuzz_targets.txt, written by the build. A crash, a sanitizer or
+# leak report, a time-out or a failed check fails the stage. New inputs go to
+# build/fuzz/scratch, never into the corpus.
+# shellcheck shell=bash disable=SC2154 # $jobs: from common.sh, sourced by test.sh
 set -euo pipefail
-need_packages cmake make clang libclang-rt-14-dev libgtest-dev libboost-graph-dev
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+need_packages cmake=cmake make=make clang=clang++ libclang-rt-14-dev libgtest-dev \
+    libboost-graph-dev
+cmake --workflow --preset fuzz
 
 fuzz_seconds=${FUZZ_SECONDS:-30}
-fuzz_bin=build/fuzz/tests/fuzz
-corpus=tests/fuzz/corpus
 scratch=build/fuzz/scratch
-targets=(fuzz_lenient_convert fuzz_strict_convert fuzz_binary_convert fuzz_avl_insert
-         fuzz_dijkstra)
+list=build/fuzz/fuzz_targets.txt
+targets=()
+declare -A fuzz_bin fuzz_corpus
+while read -r name binary corpus_dir; do
+    [ -n "$name" ] || continue
+    if [ ! -x "$binary" ] || [ ! -d "$corpus_dir" ]; then
+        echo "$list: $name: no program $binary or no corpus folder $corpus_dir"
+        return 1
+    fi
+    targets+=("$name")
+    fuzz_bin[$name]=$binary
+    fuzz_corpus[$name]=$corpus_dir
+done <"$list"
+if [ ${#targets[@]} -eq 0 ]; then
+    echo "$list lists no fuzz target"
+    return 1
+fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
 fuzz_failed=0
+# Replay: -runs=0 runs every input of the corpus folder once and stops; the
+# empty first folder takes anything libFuzzer would write.
 for t in "${targets[@]}"; do
-    if ! "$fuzz_bin/$t" "$corpus/$t"/* >"$scratch/$t.replay.log" 2>&1; then
+    mkdir -p "$scratch/$t.replay"
+    if ! "${fuzz_bin[$t]}" -runs=0 -artifact_prefix="$scratch/$t-replay-" \
+            "$scratch/$t.replay" "${fuzz_corpus[$t]}" \
+            >"$scratch/$t.replay.log" 2>&1; then
         echo "$t: corpus replay FAILED"
         tail -n 40 "$scratch/$t.replay.log"
         fuzz_failed=1
@@ -33,8 +55,8 @@ echo "corpus replayed: ${#targets[@]} targets"
 fuzz_one() {
     local rc=0
     mkdir -p "$scratch/$1"
-    "$fuzz_bin/$1" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=1 \
-        -artifact_prefix="$scratch/$1-" "$scratch/$1" "$corpus/$1" \
+    "${fuzz_bin[$1]}" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$scratch/$1-" "$scratch/$1" "${fuzz_corpus[$1]}" \
         >"$scratch/$1.log" 2>&1 || rc=$?
     echo "$rc" >"$scratch/$1.rc"
 }
@@ -52,7 +74,8 @@ for t in "${targets[@]}"; do
     found=$(find "$scratch/$t" -type f | wc -l)
     if [ "$rc" -ne 0 ]; then
         echo "$t: FAILED with status $rc"
-        grep -E -A 30 'ERROR|fuzz check failed|runtime error' "$scratch/$t.log" | head -n 60
+        grep -E -A 30 'ERROR|fuzz check failed|runtime error' "$scratch/$t.log" | head -n 60 ||
+            tail -n 40 "$scratch/$t.log"
         fuzz_failed=1
     else
         echo "$t: ${runs:-?} executions in $fuzz_seconds s, $found new inputs"

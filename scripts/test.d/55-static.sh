@@ -1,46 +1,39 @@
-# Static analysis and formatting: clang-tidy (checks in .clang-tidy) and
-# cppcheck over every source of the debug build's compile database and the
-# fuzz targets, and clang-format over every tracked C++ file. Any finding
-# fails the stage.
+# Static analysis and formatting, where any finding fails the stage:
+# clang-tidy on every source the lint build compiles (lint workflow preset,
+# through CMAKE_CXX_CLANG_TIDY; .clang-tidy makes every warning an error),
+# cppcheck over the lint build's compile database and over the sources only
+# the fuzz build compiles (its targets), and clang-format over every tracked
+# C++ file.
+# shellcheck shell=bash
 set -euo pipefail
-need_packages cmake make g++ clang libclang-rt-14-dev clang-tidy cppcheck clang-format git \
+need_packages cmake=cmake make=make g++=g++ clang=clang++ libclang-rt-14-dev \
+    clang-tidy=clang-tidy cppcheck=cppcheck clang-format=clang-format git=git \
     libgtest-dev libboost-graph-dev
-cmake --preset debug >/dev/null
+cmake --workflow --preset lint
+echo "clang-tidy: clean"
 cmake --preset fuzz >/dev/null
 
-# sources_of DB [PATTERN]: the distinct sources of a compile database.
+# sources_of DB: the distinct sources of a compile database.
 sources_of() {
-    sed -n 's/^ *"file": *"\(.*\)",\{0,1\}$/\1/p' "$1" | grep -e "${2:-.}" | sort -u
+    sed -n 's/^ *"file": *"\(.*\)",\{0,1\}$/\1/p' "$1" | sort -u
 }
+lint_sources=$(sources_of build/lint/compile_commands.json)
+fuzz_filters=()
+while read -r source; do
+    [ -z "$source" ] || fuzz_filters+=("--file-filter=$source")
+done < <(sources_of build/fuzz/compile_commands.json | comm -23 - <(echo "$lint_sources"))
+
 static_failed=0
-static_log=$(mktemp)
-
-# clang-tidy: every finding is an error (WarningsAsErrors in .clang-tidy).
-tidy() { # DB-DIR: reads sources on standard input
-    xargs -P "$jobs" -n 1 clang-tidy -p "$1" --quiet 2>&1 | grep -v 'warnings generated' || true
-}
-{
-    sources_of build/debug/compile_commands.json | tidy build/debug
-    sources_of build/fuzz/compile_commands.json /tests/fuzz/ | tidy build/fuzz
-} >"$static_log"
-if grep -q -E '(warning|error):' "$static_log"; then
-    cat "$static_log"
-    echo "clang-tidy: findings above"
-    static_failed=1
-else
-    echo "clang-tidy: clean"
-fi
-
 # cppcheck. useStlAlgorithm is off: the code is written in plain C-style loops
 # on purpose, and the check only proposes <algorithm> rewrites of them.
-cppcheck_options=(--enable=warning,style,performance,portability --error-exitcode=1
+cppcheck_options=("--enable=warning,style,performance,portability" --error-exitcode=1
                   --inline-suppr --quiet -j "$jobs" --suppress=missingIncludeSystem
-                  --suppress=useStlAlgorithm)
-if cppcheck --project=build/debug/compile_commands.json --library=googletest \
-        "${cppcheck_options[@]}" &&
-    cppcheck --project=build/fuzz/compile_commands.json --file-filter='tests/fuzz/*' \
-        "${cppcheck_options[@]}"; then
-    echo "cppcheck: clean"
+                  --suppress=useStlAlgorithm --library=googletest)
+if cppcheck --project=build/lint/compile_commands.json "${cppcheck_options[@]}" &&
+    { [ ${#fuzz_filters[@]} -eq 0 ] ||
+        cppcheck --project=build/fuzz/compile_commands.json "${fuzz_filters[@]}" \
+            "${cppcheck_options[@]}"; }; then
+    echo "cppcheck: clean (lint build, and ${#fuzz_filters[@]} sources only the fuzz build compiles)"
 else
     echo "cppcheck: findings above"
     static_failed=1
@@ -53,5 +46,4 @@ else
     echo "clang-format: files above need clang-format -i"
     static_failed=1
 fi
-rm -f "$static_log"
 [ $static_failed -eq 0 ]
