@@ -1,10 +1,11 @@
 # Shared by the project's scripts (sourced, never run): the source root, the
-# number of cores, the declared programs, --help text, and installing the
-# Debian packages a step needs when they are missing.
+# number of parallel jobs (DEMO_JOBS, default the number of cores), the
+# declared programs, --help text, and installing the Debian packages a step
+# needs when they are missing.
 # shellcheck shell=bash
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck disable=SC2034 # read by the scripts that source this file
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${DEMO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # usage SCRIPT: prints the opening comment block of SCRIPT (after its #! line)
 # without the comment marks: the script's --help text.

@@ -12,6 +12,7 @@
 # apt-get update runs at most once per run, across the stages.
 # Environment:
 #   DEMO_STAGES      the folder of stages (default scripts/test.d)
+#   DEMO_JOBS        the stages' own parallel jobs (default the cores)
 #   DEMO_SKIP_CROSS  1 skips the AArch64 and Windows cross stages
 #   FUZZ_SECONDS     the fuzz stage's time per target (default 30)
 set -euo pipefail

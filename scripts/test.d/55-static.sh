@@ -18,9 +18,9 @@ sources_of() {
     sed -n 's/^ *"file": *"\(.*\)",\{0,1\}$/\1/p' "$1" | sort -u
 }
 lint_sources=$(sources_of build/lint/compile_commands.json)
-fuzz_filters=()
+fuzz_filters=() # cppcheck matches a filter against the path from the root
 while read -r source; do
-    [ -z "$source" ] || fuzz_filters+=("--file-filter=$source")
+    [ -z "$source" ] || fuzz_filters+=("--file-filter=${source#"$root"/}")
 done < <(sources_of build/fuzz/compile_commands.json | comm -23 - <(echo "$lint_sources"))
 
 static_failed=0
