@@ -1,0 +1,87 @@
+// Checks Brindlecot's pictures against the code: the AVL steps are the ones
+// generated from its own key table and insert_node, each rotation read off
+// the shapes is the one the AVL rule asks for, and the keys build the tree
+// the program prints.
+#include "Brindlecot.h"
+#include "pages.h"
+#include "pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The keys Brindlecot inserts, read from its key table.
+std::vector<std::int32_t> brindlecot_keys()
+{
+    const std::string source = read_text(BRINDLECOT_MAIN);
+    std::smatch table;
+    EXPECT_TRUE(
+        std::regex_search(source, table, std::regex("builtin_keys\\[\\]\\s*=\\s*\\{([^}]*)\\}")))
+        << "no key table in " << BRINDLECOT_MAIN;
+    std::vector<std::int32_t> keys;
+    const std::string list = table[1];
+    const std::regex key("-?\\d+");
+    for (std::sregex_iterator m(list.begin(), list.end(), key), end; m != end; ++m)
+        keys.push_back(static_cast<std::int32_t>(std::stol(m->str())));
+    return keys;
+}
+
+TEST(BrindlecotPictures, AreTheOnesGeneratedFromTheCode)
+{
+    expect_generated_pictures("Brindlecot",
+                              {{"avl-steps", avl_steps_picture(avl_steps(brindlecot_keys()))}});
+}
+
+TEST(BrindlecotPictures, RotationsReadOffTheShapesAreTheOnesTheAvlRuleAsksFor)
+{
+    const std::vector<std::int32_t> keys = brindlecot_keys();
+    const std::vector<AvlStep> steps = avl_steps(keys);
+    ASSERT_EQ(steps.size(), keys.size());
+    TreePtr before;
+    for (const AvlStep &step : steps) {
+        SCOPED_TRACE("inserting " + std::to_string(step.key) + " gives " + shape(step.tree.get()));
+        const Rebalancing &found = step.rebalancing;
+        const Rebalancing rule = rebalancing_by_rule(before.get(), step.key);
+        EXPECT_EQ(found.error, "");
+        EXPECT_EQ(found.duplicate, rule.duplicate);
+        EXPECT_STREQ(rotation_name(found.rotation), rotation_name(rule.rotation));
+        if (rule.rotation != Rotation::none) {
+            EXPECT_EQ(found.at, rule.at);
+            EXPECT_EQ(found.lifted, rule.lifted);
+        }
+        before = clone(step.tree.get());
+    }
+}
+
+TEST(BrindlecotPictures, KeysBuildTheTreeTheProgramPrints)
+{
+    const std::vector<std::int32_t> keys = brindlecot_keys();
+    ASSERT_FALSE(keys.empty());
+    avl_node *root = nullptr;
+    for (std::int32_t key : keys)
+        root = insert_node(root, key);
+    testing::internal::CaptureStdout();
+    print_tree(root);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string expected = read_text(BRINDLECOT_EXPECTED);
+    EXPECT_EQ(printed, expected.substr(expected.find('\n') + 1));
+
+    std::vector<avl_node *> pending = {root};
+    while (!pending.empty()) {
+        avl_node *node = pending.back();
+        pending.pop_back();
+        if (node == nullptr)
+            continue;
+        pending.push_back(node->left);
+        pending.push_back(node->right);
+        std::free(node);
+    }
+}
+
+} // namespace
