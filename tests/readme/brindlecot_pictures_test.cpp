@@ -3,12 +3,12 @@
 // the shapes is the one the AVL rule asks for, and the keys build the tree
 // the program prints.
 #include "Brindlecot.h"
+#include "avl_verify.h"
 #include "pages.h"
 #include "pictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -63,25 +63,14 @@ TEST(BrindlecotPictures, KeysBuildTheTreeTheProgramPrints)
 {
     const std::vector<std::int32_t> keys = brindlecot_keys();
     ASSERT_FALSE(keys.empty());
-    avl_node *root = nullptr;
+    owned_tree tree(nullptr);
     for (std::int32_t key : keys)
-        root = insert_node(root, key);
+        tree.root = insert_node(tree.root, key);
     testing::internal::CaptureStdout();
-    print_tree(root);
+    print_tree(tree.root);
     const std::string printed = testing::internal::GetCapturedStdout();
     const std::string expected = read_text(BRINDLECOT_EXPECTED);
     EXPECT_EQ(printed, expected.substr(expected.find('\n') + 1));
-
-    std::vector<avl_node *> pending = {root};
-    while (!pending.empty()) {
-        avl_node *node = pending.back();
-        pending.pop_back();
-        if (node == nullptr)
-            continue;
-        pending.push_back(node->left);
-        pending.push_back(node->right);
-        std::free(node);
-    }
 }
 
 } // namespace

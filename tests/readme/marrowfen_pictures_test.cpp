@@ -3,6 +3,7 @@
 // the module and Marrowfen's dijkstra compute, and say what they claim.
 #include "Marrowfen.h"
 #include "graph.h"
+#include "graph_release.h"
 #include "pages.h"
 #include "pictures.h"
 
@@ -70,13 +71,7 @@ DijkstraRun marrowfen_from_zero()
     }
 
     std::free(distances);
-    for (std::uint32_t i = 0; i < builtin_count; i++)
-        for (graph_edge *e = graph[i].edges; e != nullptr;) {
-            graph_edge *next = e->next;
-            std::free(e);
-            e = next;
-        }
-    std::free(graph);
+    free_graph(graph, builtin_count);
     return run;
 }
 

@@ -3,9 +3,9 @@
 // and keeping the one that reproduces the shape insert_node left behind.
 #include "pictures.h"
 
+#include "avl_verify.h"
 #include "graph.h"
 
-#include <cstdlib>
 #include <initializer_list>
 
 namespace
@@ -98,15 +98,6 @@ std::int32_t height_of(const Tree *tree)
     const std::int32_t left = height_of(tree->left.get());
     const std::int32_t right = height_of(tree->right.get());
     return (left > right ? left : right) + 1;
-}
-
-void release(avl_node *node)
-{
-    if (node == nullptr)
-        return;
-    release(node->left);
-    release(node->right);
-    std::free(node);
 }
 
 std::string node_id(const Tree *tree)
@@ -278,7 +269,7 @@ std::vector<AvlStep> avl_steps(const std::vector<std::int32_t> &keys)
         before = clone(step.tree.get());
         steps.push_back(std::move(step));
     }
-    release(root);
+    avl_free(root);
     return steps;
 }
 
