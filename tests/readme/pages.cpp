@@ -83,12 +83,12 @@ std::vector<Picture> pictures_named(const std::string &name)
         for (std::size_t i = 0; i < lines.size(); i++) {
             if (lines[i] != begin)
                 continue;
-            Picture picture{page.path, i + 1, ""};
+            Picture shown{page.path, i + 1, ""};
             std::size_t j = i + 1;
             for (; j < lines.size() && lines[j] != end; j++)
-                picture.text += lines[j] + "\n";
+                shown.text += lines[j] + "\n";
             EXPECT_LT(j, lines.size()) << page.path << " line " << i + 1 << ": no " << end;
-            found.push_back(picture);
+            found.push_back(shown);
             i = j;
         }
     }
