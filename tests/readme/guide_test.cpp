@@ -25,7 +25,9 @@ TEST(GuidePages, OutputMarkersNameAProgramAndOpenATextBlock)
     for (const Page &page : pages()) {
         const std::vector<std::string> lines = lines_of(page.text);
         for (std::size_t i = 0; i < lines.size(); i++) {
-            if (lines[i].rfind("<!-- output", 0) != 0)
+            // A marker that does not start its line would be skipped by
+            // the output check, so it must fail here.
+            if (lines[i].find("<!-- output") == std::string::npos)
                 continue;
             std::smatch m;
             SCOPED_TRACE(page.path + " line " + std::to_string(i + 1) + ": " + lines[i]);
