@@ -25,9 +25,10 @@ TEST(GuidePages, OutputMarkersNameAProgramAndOpenATextBlock)
     for (const Page &page : pages()) {
         const std::vector<std::string> lines = lines_of(page.text);
         for (std::size_t i = 0; i < lines.size(); i++) {
-            // A marker that does not start its line would be skipped by
-            // the output check, so it must fail here.
-            if (lines[i].find("<!-- output") == std::string::npos)
+            // An indented marker would be skipped by the output check, so it
+            // must fail here; a mention inside prose or code is no marker.
+            const std::size_t text = lines[i].find_first_not_of(" \t");
+            if (text == std::string::npos || lines[i].compare(text, 11, "<!-- output") != 0)
                 continue;
             std::smatch m;
             SCOPED_TRACE(page.path + " line " + std::to_string(i + 1) + ": " + lines[i]);
