@@ -1,15 +1,33 @@
-// Allocation wrappers for test copies linked with -Wl,--wrap=malloc,calloc,realloc,free: every
-// allocation the program's own code asks for passes through here and can be made to fail.
+// Allocation wrappers for test copies of the programs, linked with -Wl,--wrap for every
+// name below, so that they see the calls of the program's own code (not the runtimes').
+//
+// Counted and numbered, and able to fail: malloc, calloc, realloc; free releases.
+// Foreign, each call reported by name: every form of operator new, new[], delete and
+// delete[] (plain, sized, aligned, nothrow), aligned_alloc, posix_memalign, memalign,
+// valloc, pvalloc, reallocarray, strdup and strndup. The programs take their blocks from
+// malloc and return them to free, so a foreign call is a fault; it is forwarded to the
+// real function, so the run still ends and its report lists the call.
+// Not seen: allocations inside the C and C++ runtimes (printf's buffers and the like).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 extern "C" {
 void *__real_malloc(std::size_t size);
 void *__real_calloc(std::size_t count, std::size_t size);
 void *__real_realloc(void *block, std::size_t size);
 void __real_free(void *block);
+void *__real_aligned_alloc(std::size_t alignment, std::size_t size);
+int __real_posix_memalign(void **block, std::size_t alignment, std::size_t size);
+void *__real_memalign(std::size_t alignment, std::size_t size);
+void *__real_valloc(std::size_t size);
+void *__real_pvalloc(std::size_t size);
+void *__real_reallocarray(void *block, std::size_t count, std::size_t size);
+char *__real_strdup(const char *text);
+char *__real_strndup(const char *text, std::size_t size);
 }
 
 namespace
@@ -17,13 +35,24 @@ namespace
 
 std::uint64_t fail_at = 0;   // 0: no single failure
 std::uint64_t fail_from = 0; // 0: no failure run
-std::uint64_t requests = 0;
 const char *report_path = nullptr;
 
-// The live blocks; the programs keep few at once, so a linear scan is enough.
-constexpr std::size_t max_live = 4096;
-void *live[max_live];
-std::size_t live_count = 0;
+// One entry per request, in the order the program asks: its size, and what became of it.
+enum class fate : std::uint8_t { live, freed, failed };
+struct request {
+    std::size_t size;
+    fate what;
+    std::uint64_t freed_after; // for fate::freed: the number of requests made by then
+    const void *block;         // for fate::live
+};
+constexpr std::size_t max_requests = 1u << 16;
+request requests[max_requests];
+std::uint64_t request_count = 0;
+
+// The foreign functions called, each named once.
+constexpr std::size_t max_foreign = 32;
+const char *foreign[max_foreign];
+std::size_t foreign_count = 0;
 
 std::uint64_t read_number(const char *name)
 {
@@ -31,6 +60,11 @@ std::uint64_t read_number(const char *name)
     return text == nullptr ? 0 : std::strtoull(text, nullptr, 10);
 }
 
+// The report, one line each:
+//   requests <n>
+//   request <k> <size> kept | freed <m> | failed    for k = 1 to n
+//   foreign <function>                              for each foreign function called
+// "kept" is a block still live at exit; "freed <m>" one released after the m-th request.
 void write_report()
 {
     if (report_path == nullptr)
@@ -38,17 +72,27 @@ void write_report()
     std::FILE *file = std::fopen(report_path, "w");
     if (file == nullptr)
         return;
-    std::fprintf(file, "allocations %llu\nlive %llu\n", static_cast<unsigned long long>(requests),
-                 static_cast<unsigned long long>(live_count));
+    std::fprintf(file, "requests %llu\n", static_cast<unsigned long long>(request_count));
+    for (std::uint64_t k = 0; k < request_count; k++) {
+        const request &r = requests[k];
+        std::fprintf(file, "request %llu %zu ", static_cast<unsigned long long>(k + 1), r.size);
+        if (r.what == fate::live)
+            std::fprintf(file, "kept\n");
+        else if (r.what == fate::freed)
+            std::fprintf(file, "freed %llu\n", static_cast<unsigned long long>(r.freed_after));
+        else
+            std::fprintf(file, "failed\n");
+    }
+    for (std::size_t i = 0; i < foreign_count; i++)
+        std::fprintf(file, "foreign %s\n", foreign[i]);
     std::fclose(file);
 }
 
-// Reads the settings once, before the first allocation or before main, whichever comes first.
-// Requests are numbered from 1; the runtimes' own allocations are not wrapped and not counted.
+// Reads the settings once, before the first request or before main, whichever comes first.
+// Requests are numbered from 1.
 //   DEMO_FAIL_AT=k      only the k-th request fails
 //   DEMO_FAIL_FROM=k    the k-th and every later request fail
-//   DEMO_ALLOC_REPORT=f at exit (a return from main or exit()) f receives
-//                       "allocations <n>\nlive <m>\n": n requests, m blocks never released
+//   DEMO_ALLOC_REPORT=f at exit (a return from main or exit()) f receives the report
 void arm()
 {
     static bool armed = false;
@@ -68,33 +112,73 @@ struct arm_at_start {
     }
 } const arm_at_start_instance;
 
-// Numbers one more request; true when it is to fail.
-bool next_fails()
+// Numbers one more request of size bytes; true when it is to fail.
+bool next_fails(std::size_t size)
 {
     arm();
-    requests++;
-    return requests == fail_at || (fail_from != 0 && requests >= fail_from);
-}
-
-void track(void *block)
-{
-    if (block == nullptr)
-        return;
-    if (live_count == max_live) {
-        std::fprintf(stderr, "fail_alloc: more than %zu live blocks\n", max_live);
+    if (request_count == max_requests) {
+        std::fprintf(stderr, "fail_alloc: more than %zu requests\n", max_requests);
         std::abort();
     }
-    live[live_count++] = block;
+    const std::uint64_t k = ++request_count;
+    const bool fails = k == fail_at || (fail_from != 0 && k >= fail_from);
+    requests[k - 1] = {size, fails ? fate::failed : fate::freed, 0, nullptr};
+    return fails;
 }
 
+// Records the block granted to the latest request (a null one as failed).
+void track(const void *block)
+{
+    request &r = requests[request_count - 1];
+    r.what = block != nullptr ? fate::live : fate::failed;
+    r.block = block;
+}
+
+// Marks the live block as released; a block the wrappers did not grant is ignored.
 void untrack(const void *block)
 {
-    for (std::size_t i = 0; i < live_count; i++) {
-        if (live[i] == block) {
-            live[i] = live[--live_count];
+    for (std::uint64_t k = request_count; k-- > 0;) {
+        request &r = requests[k];
+        if (r.what == fate::live && r.block == block) {
+            r.what = fate::freed;
+            r.freed_after = request_count;
+            r.block = nullptr;
             return;
         }
     }
+}
+
+// Records a call of a foreign function and says so at once on standard error.
+void note_foreign(const char *function)
+{
+    arm();
+    for (std::size_t i = 0; i < foreign_count; i++)
+        if (std::strcmp(foreign[i], function) == 0)
+            return;
+    if (foreign_count < max_foreign)
+        foreign[foreign_count++] = function;
+    std::fprintf(stderr, "fail_alloc: the program called %s\n", function);
+}
+
+void *foreign_new(const char *function, std::size_t size)
+{
+    note_foreign(function);
+    return __real_malloc(size != 0 ? size : 1);
+}
+
+void *foreign_aligned_new(const char *function, std::size_t size, std::align_val_t alignment)
+{
+    note_foreign(function);
+    const auto align = static_cast<std::size_t>(alignment);
+    // aligned_alloc wants a size that is a non-zero multiple of the alignment.
+    const std::size_t rounded = (size + align - 1) / align * align;
+    return __real_aligned_alloc(align, rounded != 0 ? rounded : align);
+}
+
+void foreign_delete(const char *function, void *block)
+{
+    note_foreign(function);
+    __real_free(block);
 }
 
 } // namespace
@@ -103,7 +187,7 @@ extern "C" {
 
 void *__wrap_malloc(std::size_t size)
 {
-    if (next_fails())
+    if (next_fails(size))
         return nullptr;
     void *block = __real_malloc(size);
     track(block);
@@ -112,23 +196,29 @@ void *__wrap_malloc(std::size_t size)
 
 void *__wrap_calloc(std::size_t count, std::size_t size)
 {
-    if (next_fails())
+    if (next_fails(count * size))
         return nullptr;
     void *block = __real_calloc(count, size);
     track(block);
     return block;
 }
 
-// A failed request leaves the old block as it was, as realloc does.
+// A new request; a failed one leaves the old block as it was, as realloc does.
 void *__wrap_realloc(void *block, std::size_t size)
 {
-    if (next_fails())
+    if (next_fails(size))
         return nullptr;
     void *moved = __real_realloc(block, size);
-    if (moved != nullptr || size == 0) {
-        if (block != nullptr)
-            untrack(block);
-        track(moved);
+    if (moved == nullptr && size != 0) {
+        track(nullptr); // the old block stays live under its own number
+        return nullptr;
+    }
+    if (block != nullptr)
+        untrack(block);
+    track(moved);
+    if (moved == nullptr) { // a zero-size request that released the block and granted none
+        requests[request_count - 1].what = fate::freed;
+        requests[request_count - 1].freed_after = request_count;
     }
     return moved;
 }
@@ -139,4 +229,165 @@ void __wrap_free(void *block)
         untrack(block);
     __real_free(block);
 }
+
+void *__wrap_aligned_alloc(std::size_t alignment, std::size_t size)
+{
+    note_foreign("aligned_alloc");
+    return __real_aligned_alloc(alignment, size);
 }
+
+int __wrap_posix_memalign(void **block, std::size_t alignment, std::size_t size)
+{
+    note_foreign("posix_memalign");
+    return __real_posix_memalign(block, alignment, size);
+}
+
+void *__wrap_memalign(std::size_t alignment, std::size_t size)
+{
+    note_foreign("memalign");
+    return __real_memalign(alignment, size);
+}
+
+void *__wrap_valloc(std::size_t size)
+{
+    note_foreign("valloc");
+    return __real_valloc(size);
+}
+
+void *__wrap_pvalloc(std::size_t size)
+{
+    note_foreign("pvalloc");
+    return __real_pvalloc(size);
+}
+
+void *__wrap_reallocarray(void *block, std::size_t count, std::size_t size)
+{
+    note_foreign("reallocarray");
+    return __real_reallocarray(block, count, size);
+}
+
+char *__wrap_strdup(const char *text)
+{
+    note_foreign("strdup");
+    return __real_strdup(text);
+}
+
+char *__wrap_strndup(const char *text, std::size_t size)
+{
+    note_foreign("strndup");
+    return __real_strndup(text, size);
+}
+
+// The operator forms by their LP64 mangled names, the names the linker wraps; the comment
+// over each is the declaration it stands for. The build passes --wrap for every function
+// here whose name starts with __wrap_.
+
+// operator new(std::size_t)
+void *__wrap__Znwm(std::size_t size)
+{
+    return foreign_new("operator new(std::size_t)", size);
+}
+// operator new[](std::size_t)
+void *__wrap__Znam(std::size_t size)
+{
+    return foreign_new("operator new[](std::size_t)", size);
+}
+// operator new(std::size_t, const std::nothrow_t &)
+void *__wrap__ZnwmRKSt9nothrow_t(std::size_t size, const std::nothrow_t &)
+{
+    return foreign_new("operator new(std::size_t, const std::nothrow_t &)", size);
+}
+// operator new[](std::size_t, const std::nothrow_t &)
+void *__wrap__ZnamRKSt9nothrow_t(std::size_t size, const std::nothrow_t &)
+{
+    return foreign_new("operator new[](std::size_t, const std::nothrow_t &)", size);
+}
+// operator new(std::size_t, std::align_val_t)
+void *__wrap__ZnwmSt11align_val_t(std::size_t size, std::align_val_t alignment)
+{
+    return foreign_aligned_new("operator new(std::size_t, std::align_val_t)", size, alignment);
+}
+// operator new[](std::size_t, std::align_val_t)
+void *__wrap__ZnamSt11align_val_t(std::size_t size, std::align_val_t alignment)
+{
+    return foreign_aligned_new("operator new[](std::size_t, std::align_val_t)", size, alignment);
+}
+// operator new(std::size_t, std::align_val_t, const std::nothrow_t &)
+void *__wrap__ZnwmSt11align_val_tRKSt9nothrow_t(std::size_t size, std::align_val_t alignment,
+                                                const std::nothrow_t &)
+{
+    return foreign_aligned_new("operator new(std::size_t, std::align_val_t, const std::nothrow_t &)",
+                               size, alignment);
+}
+// operator new[](std::size_t, std::align_val_t, const std::nothrow_t &)
+void *__wrap__ZnamSt11align_val_tRKSt9nothrow_t(std::size_t size, std::align_val_t alignment,
+                                                const std::nothrow_t &)
+{
+    return foreign_aligned_new(
+        "operator new[](std::size_t, std::align_val_t, const std::nothrow_t &)", size, alignment);
+}
+
+// operator delete(void *)
+void __wrap__ZdlPv(void *block)
+{
+    foreign_delete("operator delete(void *)", block);
+}
+// operator delete[](void *)
+void __wrap__ZdaPv(void *block)
+{
+    foreign_delete("operator delete[](void *)", block);
+}
+// operator delete(void *, std::size_t)
+void __wrap__ZdlPvm(void *block, std::size_t)
+{
+    foreign_delete("operator delete(void *, std::size_t)", block);
+}
+// operator delete[](void *, std::size_t)
+void __wrap__ZdaPvm(void *block, std::size_t)
+{
+    foreign_delete("operator delete[](void *, std::size_t)", block);
+}
+// operator delete(void *, const std::nothrow_t &)
+void __wrap__ZdlPvRKSt9nothrow_t(void *block, const std::nothrow_t &)
+{
+    foreign_delete("operator delete(void *, const std::nothrow_t &)", block);
+}
+// operator delete[](void *, const std::nothrow_t &)
+void __wrap__ZdaPvRKSt9nothrow_t(void *block, const std::nothrow_t &)
+{
+    foreign_delete("operator delete[](void *, const std::nothrow_t &)", block);
+}
+// operator delete(void *, std::align_val_t)
+void __wrap__ZdlPvSt11align_val_t(void *block, std::align_val_t)
+{
+    foreign_delete("operator delete(void *, std::align_val_t)", block);
+}
+// operator delete[](void *, std::align_val_t)
+void __wrap__ZdaPvSt11align_val_t(void *block, std::align_val_t)
+{
+    foreign_delete("operator delete[](void *, std::align_val_t)", block);
+}
+// operator delete(void *, std::size_t, std::align_val_t)
+void __wrap__ZdlPvmSt11align_val_t(void *block, std::size_t, std::align_val_t)
+{
+    foreign_delete("operator delete(void *, std::size_t, std::align_val_t)", block);
+}
+// operator delete[](void *, std::size_t, std::align_val_t)
+void __wrap__ZdaPvmSt11align_val_t(void *block, std::size_t, std::align_val_t)
+{
+    foreign_delete("operator delete[](void *, std::size_t, std::align_val_t)", block);
+}
+// operator delete(void *, std::align_val_t, const std::nothrow_t &)
+void __wrap__ZdlPvSt11align_val_tRKSt9nothrow_t(void *block, std::align_val_t,
+                                                const std::nothrow_t &)
+{
+    foreign_delete("operator delete(void *, std::align_val_t, const std::nothrow_t &)", block);
+}
+// operator delete[](void *, std::align_val_t, const std::nothrow_t &)
+void __wrap__ZdaPvSt11align_val_tRKSt9nothrow_t(void *block, std::align_val_t,
+                                                const std::nothrow_t &)
+{
+    foreign_delete("operator delete[](void *, std::align_val_t, const std::nothrow_t &)", block);
+}
+}
+

@@ -1,200 +1,33 @@
-// Runs the failing copies of the allocating programs with one allocation failing, or every
-// allocation from one on, for each allocation of a run, and compares the whole output, the
-// exit status and the allocations made with what the expected output implies.
-#include "Brindlecot.h"
-
+// Runs the failing copy of every program clean, with each heap request failing alone and
+// with every request from one on failing, and compares each run's whole output, exit
+// status and report of requests (number, bytes, and kept, freed or failed) with what the
+// program's table <Name>/expected/<Name>.blocks and its expected output say. A program
+// without a table must make no request; no program may call a foreign allocator.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
 
-enum class mode { none, at, from };
-
-struct failure {
-    mode how;
-    std::uint64_t k;
-};
-
-// True when allocation number n (from 1) of a run fails under f.
-bool fails(failure f, std::uint64_t n)
-{
-    return (f.how == mode::at && n == f.k) || (f.how == mode::from && n >= f.k);
-}
-
-using lines = std::vector<std::string>;
-
-// What a run must give: its whole output, its exit status, the allocations it asks for
-// and the blocks it has not released at exit.
-struct outcome {
-    std::string out;
-    int status;
-    std::uint64_t allocations;
-    std::uint64_t live;
-};
-
-lines read_lines(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    lines result;
-    std::string line;
-    while (std::getline(in, line))
-        result.push_back(line + "\n");
-    return result;
-}
-
-std::string join(const lines &text, std::size_t count)
-{
-    std::string out;
-    for (std::size_t i = 0; i < count && i < text.size(); i++)
-        out += text[i];
-    return out;
-}
-
-// Empty when equal; otherwise the first line that differs, so a failure stays readable.
-std::string difference(const std::string &expected, const std::string &actual)
-{
-    if (expected == actual)
-        return "";
-    std::istringstream e(expected);
-    std::istringstream a(actual);
-    std::string el;
-    std::string al;
-    for (int line = 1;; line++) {
-        const bool more_e = static_cast<bool>(std::getline(e, el));
-        const bool more_a = static_cast<bool>(std::getline(a, al));
-        if (!more_e && !more_a)
-            return "outputs differ in their final newline";
-        if (more_e != more_a || el != al)
-            return "line " + std::to_string(line) + ": expected \"" + (more_e ? el : "<end>") +
-                   "\", got \"" + (more_a ? al : "<end>") + "\"";
-    }
-}
-
-// --- the shortest-path programs -------------------------------------------------------
-// make_graph asks for the node array, then the six edges, after the title and before the
-// listing; each dijkstra run then asks for its distance array, visited set and path array.
-// The first allocation that fails ends the run with the constructor's message, status 255.
-
-constexpr std::uint64_t graph_allocations = 7;
-constexpr std::size_t listing_lines = 7; // six edge lines and node 4's no-edge line
-const char *const nodes_message = "Cannot allocate memory for nodes!!!\n";
-const char *const edges_message = "Cannot allocate memory for edges!!!\n";
-const char *const run_messages[] = {
-    "Cannot allocate memory for distance data!!!\n",       // distance array
-    "Cannot allocate memory for visited marking set!!!\n", // visited set
-    "Cannot allocate memory for distance data!!!\n",       // path array
-};
-
-// lines_per_run: the golden lines each dijkstra run and its caller write; released: whether
-// a run releases its three arrays before the next starts.
-outcome shortest_path_outcome(const lines &golden, failure f, std::size_t lines_per_run,
-                              bool released)
-{
-    if (f.how == mode::none)
-        return {join(golden, golden.size()), 0, 0, 0}; // counts come from the table
-    const std::uint64_t k = f.k;                       // the first failure ends the run
-    if (k == 1)
-        return {join(golden, 1) + nodes_message, 255, k, 0};
-    if (k <= graph_allocations)
-        return {join(golden, 1) + edges_message, 255, k, k - 1};
-    const std::uint64_t run_index = (k - graph_allocations - 1) / 3;
-    const std::uint64_t step = (k - graph_allocations - 1) % 3;
-    const std::size_t before =
-        1 + listing_lines + static_cast<std::size_t>(run_index) * lines_per_run;
-    const std::uint64_t live = released ? graph_allocations + step : k - 1;
-    return {join(golden, before) + run_messages[step], 255, k, live};
-}
-
-outcome marrowfen_outcome(const lines &golden, failure f)
-{
-    return shortest_path_outcome(golden, f, 6, true); // a path block and a distance block
-}
-
-outcome quillstep_outcome(const lines &golden, failure f)
-{
-    return shortest_path_outcome(golden, f, 0, false); // one run only
-}
-
-// --- Brindlecot -------------------------------------------------------------------------
-// Replays the key sequence through the tree code: a key not yet in the tree asks for one
-// node; when that request fails the key is left out after the message.
-
-const std::int32_t brindlecot_keys[] = {50, 60, 70, 90, 80, 80, 75, 73, 72, 78};
-
-bool contains(const avl_node *node, std::int32_t key)
-{
-    while (node != nullptr && node->key != key)
-        node = key < node->key ? node->left : node->right;
-    return node != nullptr;
-}
-
-std::uint64_t release(avl_node *node)
-{
-    if (node == nullptr)
-        return 0;
-    const std::uint64_t n = 1 + release(node->left) + release(node->right);
-    std::free(node);
-    return n;
-}
-
-outcome brindlecot_outcome(const lines &golden, failure f)
-{
-    std::string out = join(golden, 1); // the title
-    avl_node *root = nullptr;
-    std::uint64_t requests = 0;
-    for (const std::int32_t key : brindlecot_keys) {
-        if (!contains(root, key) && fails(f, ++requests)) {
-            out += "Cannot create node!!!\n";
-            continue;
-        }
-        root = insert_node(root, key);
-    }
-    testing::internal::CaptureStdout();
-    print_tree(root);
-    out += testing::internal::GetCapturedStdout();
-    return {out, 0, requests, release(root)};
-}
-
-// --- Pellimore --------------------------------------------------------------------------
-// The conversion of value v is allocation v + 1; a failed one replaces the value's line.
-
-outcome pellimore_outcome(const lines &golden, failure f)
-{
-    std::string out;
-    for (std::size_t v = 0; v < golden.size(); v++) {
-        if (!fails(f, v + 1)) {
-            out += golden[v];
-            continue;
-        }
-        char line[64];
-        std::snprintf(line, sizeof line, "Cannot convert %5d to binary value!!!\n",
-                      static_cast<int>(v));
-        out += std::string("Cannot allocate memory for binary value!!!\n") + line;
-    }
-    return {out, 0, golden.size(), 0};
-}
-
-// --- running a failing copy -------------------------------------------------------------
-
 struct program_case {
     const char *name;
-    const char *exe;
-    std::uint64_t allocations; // in a clean run
-    std::uint64_t kept;        // blocks not released at the end of a clean run
-    outcome (*expect)(const lines &golden, failure f);
+    const char *exe; // the program linked with the allocation wrappers
+    bool ticks;      // its counter lines vary from run to run
 };
 
 // Names the case in test listings by its program.
@@ -203,14 +36,196 @@ void PrintTo(const program_case &p, std::ostream *os)
     *os << p.name;
 }
 
-std::string golden_path(const program_case &p)
+const program_case programs[] = {
+#include "faults_programs.inc"
+};
+
+using lines = std::vector<std::string>;
+
+// A run as the report and the output show it: the report's request lines
+// ("request <k> <bytes> kept|freed <m>|failed") and the foreign functions called.
+struct outcome {
+    lines out;
+    int status = -1;
+    lines requests;
+    lines foreign;
+};
+
+std::string expected_path(const program_case &p, const char *extension)
 {
-    return std::string(SOURCE_ROOT) + "/" + p.name + "/expected/" + p.name + ".txt";
+    return std::string(SOURCE_ROOT) + "/" + p.name + "/expected/" + p.name + extension;
+}
+
+lines split_lines(const std::string &text)
+{
+    lines result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+lines read_lines(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return split_lines(text.str());
+}
+
+// Splits a table row into words, a "quoted text" being one word without its quotes.
+lines words_of(const std::string &row)
+{
+    lines words;
+    for (std::size_t at = 0; at < row.size();) {
+        if (row[at] == ' ') {
+            at++;
+        } else if (row[at] == '"') {
+            const std::size_t end = row.find('"', at + 1);
+            words.push_back(row.substr(at + 1, end - at - 1));
+            at = end == std::string::npos ? row.size() : end + 1;
+        } else {
+            const std::size_t end = std::min(row.find(' ', at), row.size());
+            words.push_back(row.substr(at, end - at));
+            at = end;
+        }
+    }
+    return words;
+}
+
+// One row of a table of requests.
+struct request_row {
+    std::uint64_t number;
+    std::string bytes;
+    std::size_t lines_before; // output lines written before the request
+    std::uint64_t freed;      // the number of requests made when it is released; 0: kept
+    std::string failure;      // exit, replace or listed
+    lines text;               // exit: the message; replace: the lines written instead
+    std::size_t replaced = 0; // replace: how many lines of output they stand for
+};
+
+std::vector<request_row> read_table(const std::string &path)
+{
+    std::vector<request_row> rows;
+    for (const std::string &line : read_lines(path)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const lines w = words_of(line);
+        request_row r{std::stoull(w.at(0)), w.at(1), std::stoul(w.at(2)), 0, "", {}};
+        std::size_t at = 4;
+        if (w.at(3) == "freed")
+            r.freed = std::stoull(w.at(at++));
+        r.failure = w.at(at++);
+        if (r.failure == "replace")
+            r.replaced = std::stoul(w.at(at++));
+        r.text.assign(w.begin() + static_cast<std::ptrdiff_t>(at), w.end());
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::string request_line(const request_row &r, const std::string &fate)
+{
+    return "request " + std::to_string(r.number) + " " + r.bytes + " " + fate;
+}
+
+std::string fate_of(const request_row &r)
+{
+    return r.freed == 0 ? "kept" : "freed " + std::to_string(r.freed);
+}
+
+// The runs listed in a <Name>.failures file, by their "run at k" or "run from k" line.
+std::map<std::string, outcome> read_listed_runs(const std::string &path)
+{
+    std::map<std::string, outcome> runs;
+    outcome *run = nullptr;
+    bool in_output = false;
+    for (const std::string &line : read_lines(path)) {
+        if (in_output) {
+            if (line == "end")
+                in_output = false;
+            else
+                run->out.push_back(line);
+        } else if (line.rfind("run ", 0) == 0) {
+            run = &runs[line];
+        } else if (run == nullptr || line.empty() || line[0] == '#') {
+            continue;
+        } else if (line.rfind("request ", 0) == 0) {
+            run->requests.push_back(line);
+        } else if (line.rfind("status ", 0) == 0) {
+            run->status = std::stoi(line.substr(7));
+        } else if (line == "output") {
+            in_output = true;
+        }
+    }
+    return runs;
+}
+
+enum class mode { none, at, from };
+
+struct failure {
+    mode how;
+    std::uint64_t k;
+    bool fails(std::uint64_t n) const
+    {
+        return (how == mode::at && n == k) || (how == mode::from && n >= k);
+    }
+    std::string name() const
+    {
+        return std::string(how == mode::at ? "run at " : "run from ") + std::to_string(k);
+    }
+};
+
+// What the table says a run under f gives. The first failing request that ends the run
+// cuts the output after its lines and turns every block still live then into a kept one.
+outcome derive(const std::vector<request_row> &table, const lines &golden, failure f)
+{
+    outcome want;
+    want.status = 0;
+    std::size_t copied = 0; // lines of golden written so far
+    for (const request_row &r : table) {
+        if (!f.fails(r.number)) {
+            want.requests.push_back(request_line(r, fate_of(r)));
+            continue;
+        }
+        if (r.failure == "exit") {
+            for (std::string &line : want.requests) {
+                const std::size_t freed_at = line.find(" freed ");
+                if (freed_at != std::string::npos &&
+                    std::stoull(line.substr(freed_at + 7)) >= r.number)
+                    line = line.substr(0, freed_at) + " kept";
+            }
+            want.requests.push_back(request_line(r, "failed"));
+            want.out.insert(want.out.end(), golden.begin() + static_cast<std::ptrdiff_t>(copied),
+                            golden.begin() + static_cast<std::ptrdiff_t>(r.lines_before));
+            want.out.insert(want.out.end(), r.text.begin(), r.text.end());
+            want.status = 255;
+            return want;
+        }
+        // replace: the lines before it, its own lines, and the rest goes on unchanged.
+        want.requests.push_back(request_line(r, "failed"));
+        want.out.insert(want.out.end(), golden.begin() + static_cast<std::ptrdiff_t>(copied),
+                        golden.begin() + static_cast<std::ptrdiff_t>(r.lines_before));
+        want.out.insert(want.out.end(), r.text.begin(), r.text.end());
+        copied = r.lines_before + r.replaced;
+    }
+    want.out.insert(want.out.end(), golden.begin() + static_cast<std::ptrdiff_t>(copied),
+                    golden.end());
+    return want;
+}
+
+// Replaces the counts of the counter lines, which vary, as the expected output does.
+lines without_counts(lines out)
+{
+    static const std::regex counter("^(The time tick counter : )[0-9]+$");
+    for (std::string &line : out)
+        line = std::regex_replace(line, counter, "$1<count>");
+    return out;
 }
 
 const char *const control_variables[] = {"DEMO_FAIL_AT=", "DEMO_FAIL_FROM=", "DEMO_ALLOC_REPORT="};
 
-// Runs exe with f armed through the environment; allocations and live come from its report.
+// Runs the program with f armed through the environment and reads its report.
 outcome run(const program_case &p, failure f)
 {
     const std::string report = testing::TempDir() + "faults_" + p.name + "_" +
@@ -237,7 +252,7 @@ outcome run(const program_case &p, failure f)
     std::string exe = p.exe;
     char *argv[] = {exe.data(), nullptr};
 
-    outcome r{"", -1, 0, 0};
+    outcome r;
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0)
         return r;
@@ -250,21 +265,38 @@ outcome run(const program_case &p, failure f)
     const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_ends[1]);
+    std::string out;
     char buffer[4096];
     ssize_t n = 0;
     while (spawned == 0 && (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0)
-        r.out.append(buffer, static_cast<std::size_t>(n));
+        out.append(buffer, static_cast<std::size_t>(n));
     close(pipe_ends[0]);
     int status = 0;
     if (spawned != 0 || waitpid(pid, &status, 0) != pid)
         return r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = p.ticks ? without_counts(split_lines(out)) : split_lines(out);
 
-    std::ifstream in(report);
-    std::string word;
-    in >> word >> r.allocations >> word >> r.live;
+    for (const std::string &line : read_lines(report)) {
+        if (line.rfind("request ", 0) == 0)
+            r.requests.push_back(line);
+        else if (line.rfind("foreign ", 0) == 0)
+            r.foreign.push_back(line.substr(8));
+    }
     std::remove(report.c_str());
     return r;
+}
+
+// Empty when equal; otherwise the first line that differs, so a failure stays readable.
+std::string difference(const lines &expected, const lines &actual)
+{
+    for (std::size_t i = 0; i < expected.size() || i < actual.size(); i++) {
+        const std::string e = i < expected.size() ? expected[i] : "<end>";
+        const std::string a = i < actual.size() ? actual[i] : "<end>";
+        if (e != a)
+            return "line " + std::to_string(i + 1) + ": expected \"" + e + "\", got \"" + a + "\"";
+    }
+    return "";
 }
 
 class Faults : public testing::TestWithParam<program_case>
@@ -272,56 +304,60 @@ class Faults : public testing::TestWithParam<program_case>
   protected:
     void SetUp() override
     {
-        golden = read_lines(golden_path(GetParam()));
-        ASSERT_FALSE(golden.empty()) << "cannot read " << golden_path(GetParam());
+        const program_case &p = GetParam();
+        golden = read_lines(expected_path(p, ".txt"));
+        ASSERT_FALSE(golden.empty()) << "cannot read " << expected_path(p, ".txt");
+        table = read_table(expected_path(p, ".blocks"));
+        listed = read_listed_runs(expected_path(p, ".failures"));
     }
 
-    // Runs the program under f and checks it against the expectation.
-    void check(failure f, const char *variable)
+    // Runs the program under f and compares the run with what is expected of it.
+    void check(failure f)
     {
         const program_case &p = GetParam();
-        const outcome want = p.expect(golden, f);
+        // A run whose failures include a listed one is listed in full.
+        const bool is_listed = std::any_of(table.begin(), table.end(), [&](const request_row &r) {
+            return f.fails(r.number) && r.failure == "listed";
+        });
+        outcome want;
+        if (is_listed) {
+            const auto found = listed.find(f.name());
+            ASSERT_NE(found, listed.end()) << p.name << ".failures lacks \"" << f.name() << "\"";
+            want = found->second;
+        } else {
+            want = derive(table, golden, f);
+        }
         const outcome got = run(p, f);
-        const std::string where = std::string(variable) + "=" + std::to_string(f.k);
+        const std::string where = f.how == mode::none ? "clean run" : f.name();
         EXPECT_EQ(difference(want.out, got.out), "") << where;
         EXPECT_EQ(got.status, want.status) << where;
-        EXPECT_EQ(got.allocations, want.allocations) << where << ": allocations asked for";
-        EXPECT_EQ(got.live, want.live) << where << ": blocks not released at exit";
+        EXPECT_EQ(got.requests, want.requests) << where << ": the requests and their fates";
+        EXPECT_EQ(got.foreign, lines{}) << where << ": foreign allocation functions called";
     }
 
     lines golden;
+    std::vector<request_row> table;
+    std::map<std::string, outcome> listed;
 };
 
-TEST_P(Faults, CleanRunMatchesGoldenAndCountsAllocations)
+TEST_P(Faults, CleanRunFollowsItsTable)
 {
-    const program_case &p = GetParam();
-    const outcome got = run(p, {mode::none, 0});
-    EXPECT_EQ(difference(join(golden, golden.size()), got.out), "");
-    EXPECT_EQ(got.status, 0);
-    EXPECT_EQ(got.allocations, p.allocations);
-    EXPECT_EQ(got.live, p.kept);
-    // The derivation of the failing runs starts from the golden output unchanged.
-    EXPECT_EQ(difference(join(golden, golden.size()), p.expect(golden, {mode::none, 0}).out), "");
+    for (std::size_t i = 0; i < table.size(); i++)
+        ASSERT_EQ(table[i].number, i + 1) << "the table's rows must number the requests";
+    check({mode::none, 0});
 }
 
-TEST_P(Faults, EachAllocationFailingAlone)
+TEST_P(Faults, EachRequestFailingAlone)
 {
-    for (std::uint64_t k = 1; k <= GetParam().allocations; k++)
-        check({mode::at, k}, "DEMO_FAIL_AT");
+    for (std::uint64_t k = 1; k <= table.size(); k++)
+        check({mode::at, k});
 }
 
-TEST_P(Faults, EveryAllocationFailingFromK)
+TEST_P(Faults, EveryRequestFailingFromK)
 {
-    for (std::uint64_t k = 1; k <= GetParam().allocations; k++)
-        check({mode::from, k}, "DEMO_FAIL_FROM");
+    for (std::uint64_t k = 1; k <= table.size(); k++)
+        check({mode::from, k});
 }
-
-const program_case programs[] = {
-    {"Marrowfen", FAILING_MARROWFEN, 22, KEPT_MARROWFEN, marrowfen_outcome},
-    {"Quillstep", FAILING_QUILLSTEP, 10, KEPT_QUILLSTEP, quillstep_outcome},
-    {"Brindlecot", FAILING_BRINDLECOT, 9, KEPT_BRINDLECOT, brindlecot_outcome},
-    {"Pellimore", FAILING_PELLIMORE, 1025, 0, pellimore_outcome},
-};
 
 INSTANTIATE_TEST_SUITE_P(Programs, Faults, testing::ValuesIn(programs),
                          [](const testing::TestParamInfo<program_case> &param) {
