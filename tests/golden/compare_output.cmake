@@ -8,7 +8,7 @@
 # CRLF turns each "\r\n" of the output into "\n" before comparing, for a C
 # runtime that writes text streams with CR LF line ends. TICKS accepts any
 # digits on the "The time tick counter : " lines, provided the second count
-# is not below the first and the third is their difference.
+# is above the first and the third is their difference.
 include("${CMAKE_CURRENT_LIST_DIR}/counters.cmake")
 
 if(NOT DEFINED EXPECTED_STATUS)

@@ -22,17 +22,19 @@ function(normalize_counters var what)
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
-# check_counts_consistent(<text> <what>): the second count is not below the
-# first, and the third is their difference. CMake computes in signed 64
-# bits, ample for a cycle counter.
+# check_counts_consistent(<text> <what>): the second count is above the
+# first, since the interval spans ten lines of output and a free-running
+# counter cannot stand still that long, and the third is their difference.
+# CMake computes in signed 64 bits, ample for a cycle counter.
 function(check_counts_consistent text what)
   counter_values(counts "${text}" "${what}")
   list(GET counts 0 first)
   list(GET counts 1 second)
   list(GET counts 2 third)
   math(EXPR difference "${second} - ${first}")
-  if(difference LESS 0 OR NOT "${difference}" STREQUAL "${third}")
+  if(difference LESS_EQUAL 0 OR NOT "${difference}" STREQUAL "${third}")
     message(FATAL_ERROR "${what}: counts ${first}, ${second}, ${third} cannot come from "
-                        "one run (the third must be the second minus the first)")
+                        "one run (the second must be above the first, the third their "
+                        "difference)")
   endif()
 endfunction()
