@@ -1,6 +1,8 @@
 // Unit tests of the AVL tree: the rebalancing of the built-in key sequence,
-// each rotation on small trees, insertion against std::set, and printing.
+// each rotation on small trees, insertion against the reference of the
+// rotation rule, and printing.
 #include "Brindlecot.h"
+#include "avl_reference.h"
 #include "avl_verify.h"
 
 #include <gtest/gtest.h>
@@ -130,8 +132,11 @@ TEST(AvlInsert, BuiltInSequenceRebalancesRowByRow)
     owned_tree tree(nullptr);
     avl_node *&root = tree.root;
     std::set<std::int32_t> present;
+    avl_reference reference;
     for (const rebalance_row &row : rebalance_table) {
         SCOPED_TRACE("inserting " + std::to_string(row.key) + ", " + row.rebalancing);
+        // The table holds the reference to the rule, which the other tests rely on.
+        EXPECT_EQ(reference.insert(row.key), row.rebalancing);
         const bool repeat = present.count(row.key) != 0;
         const std::vector<node_image> before = avl_snapshot(root);
         const avl_node *old_root = root;
@@ -142,6 +147,7 @@ TEST(AvlInsert, BuiltInSequenceRebalancesRowByRow)
         present.insert(row.key);
 
         EXPECT_EQ(avl_shape(root), row.shape);
+        EXPECT_EQ(reference.differs(root), "");
         EXPECT_EQ(avl_verify(root, present.size()), "");
         if (repeat) {
             EXPECT_EQ(root, old_root);
@@ -308,28 +314,27 @@ const sequence_row sequence_table[] = {
      }},
 };
 
-// Walks the subtree in order alongside the set from next; true when every key
-// matches the set's key at its place. Leaves next past the last key matched.
-bool same_keys(const avl_node *node, std::set<std::int32_t>::const_iterator &next,
-               std::set<std::int32_t>::const_iterator end)
+// Returns what print_tree writes for root.
+std::string printed(const avl_node *root)
 {
-    if (node == nullptr)
-        return true;
-    if (!same_keys(node->left, next, end) || next == end || *next != node->key)
-        return false;
-    ++next;
-    return same_keys(node->right, next, end);
+    testing::internal::CaptureStdout();
+    print_tree(root);
+    return testing::internal::GetCapturedStdout();
 }
 
-class AvlAgainstSet : public testing::TestWithParam<sequence_row>
+class AvlAgainstReference : public testing::TestWithParam<sequence_row>
 {
 };
 
-TEST_P(AvlAgainstSet, EveryInsertionKeepsOrderHeightsAndBalance)
+// After every insertion the tree has the reference's shape and heights, and
+// is sound by the verifier's own checks; at the end it prints as the
+// reference does.
+TEST_P(AvlAgainstReference, EveryInsertionGivesTheReferenceTree)
 {
     std::mt19937 rng(20240611u);
     const std::vector<std::int32_t> keys = GetParam().make(rng);
     std::set<std::int32_t> oracle;
+    avl_reference reference;
     owned_tree tree(nullptr);
     avl_node *&root = tree.root;
 
@@ -349,16 +354,15 @@ TEST_P(AvlAgainstSet, EveryInsertionKeepsOrderHeightsAndBalance)
         }
         root = insert_node(root, key);
         oracle.insert(key);
-
-        auto next = oracle.cbegin();
-        ASSERT_TRUE(same_keys(root, next, oracle.cend()) && next == oracle.cend())
-            << "keys differ from the set after insertion " << i << " of " << key;
-        const std::string failure = avl_verify(root, oracle.size());
-        ASSERT_EQ(failure, "") << "after insertion " << i << " of " << key;
+        const std::string rebalancing = reference.insert(key);
+        ASSERT_EQ(reference.differs(root), "")
+            << "after insertion " << i << " of " << key << ", " << rebalancing;
+        ASSERT_EQ(avl_verify(root, oracle.size()), "") << "after insertion " << i << " of " << key;
     }
+    EXPECT_EQ(printed(root), reference.printed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, AvlAgainstSet, testing::ValuesIn(sequence_table),
+INSTANTIATE_TEST_SUITE_P(Sequences, AvlAgainstReference, testing::ValuesIn(sequence_table),
                          row_name<sequence_row>);
 
 // The verifier must reject each kind of fault it claims to find.
@@ -414,13 +418,6 @@ TEST(AvlVerifier, StopsAtALinkBackToAnAncestor)
     root->left->right = root;
     EXPECT_EQ(avl_verify(root, 2).rfind("node 60 at rootLR: key out of order", 0), 0u);
     root->left->right = nullptr;
-}
-
-std::string printed(const avl_node *root)
-{
-    testing::internal::CaptureStdout();
-    print_tree(root);
-    return testing::internal::GetCapturedStdout();
 }
 
 std::string builtin_output_after_title()

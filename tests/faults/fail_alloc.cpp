@@ -316,8 +316,8 @@ void *__wrap__ZnamSt11align_val_t(std::size_t size, std::align_val_t alignment)
 void *__wrap__ZnwmSt11align_val_tRKSt9nothrow_t(std::size_t size, std::align_val_t alignment,
                                                 const std::nothrow_t &)
 {
-    return foreign_aligned_new("operator new(std::size_t, std::align_val_t, const std::nothrow_t &)",
-                               size, alignment);
+    return foreign_aligned_new(
+        "operator new(std::size_t, std::align_val_t, const std::nothrow_t &)", size, alignment);
 }
 // operator new[](std::size_t, std::align_val_t, const std::nothrow_t &)
 void *__wrap__ZnamSt11align_val_tRKSt9nothrow_t(std::size_t size, std::align_val_t alignment,
@@ -390,4 +390,3 @@ void __wrap__ZdaPvSt11align_val_tRKSt9nothrow_t(void *block, std::align_val_t,
     foreign_delete("operator delete[](void *, std::align_val_t, const std::nothrow_t &)", block);
 }
 }
-
