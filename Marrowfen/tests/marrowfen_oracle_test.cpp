@@ -1,15 +1,16 @@
-// Marrowfen's distances from every source of many generated graphs against
-// Boost.Graph's Dijkstra, and the order in which each run visits the nodes.
+// Marrowfen's runs from every source of many generated graphs: the whole
+// printed output against the reference of the step rules, and the distances
+// of graphs without negative weights against Boost.Graph's Dijkstra.
 #include "Marrowfen.h"
 #include "boost_oracle.h"
 #include "graph_fixture.h"
+#include "shortest_path_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ enum class weights {
     wide,       // up to 2^31 / count: every path stays below INF
     huge,       // 2^30 to 2^31 - 1: two edges fit below INF, three may pass it
     near_limit, // mostly small, some within 16 of 2^31 - 1: sums on both sides of INF
+    mixed,      // small, near 2^31 - 1 and negative down to -2^31 in one graph
 };
 
 // Fixed-seed source; the modulo keeps the cases the same on every library.
@@ -46,6 +48,17 @@ std::int32_t draw_weight(generator &gen, weights kind, std::uint32_t count)
         if (gen.below(3) == 0)
             return static_cast<std::int32_t>(0x7FFFFFFFu - gen.below(16));
         return static_cast<std::int32_t>(1 + gen.below(1000));
+    case weights::mixed:
+        switch (gen.below(4)) {
+        case 0:
+            return static_cast<std::int32_t>(1 + gen.below(9));
+        case 1:
+            return static_cast<std::int32_t>(0x7FFFFFFFu - gen.below(16));
+        case 2:
+            return -static_cast<std::int32_t>(2 + gen.below(9)); // -1 would be no edge
+        default:
+            return static_cast<std::int32_t>(gen.below(0x100000000u) - 0x80000000u);
+        }
     }
     return 1;
 }
@@ -73,27 +86,9 @@ std::vector<std::int32_t> make_matrix(generator &gen, std::uint32_t count, std::
     return matrix;
 }
 
-// Returns the node numbers of every "Path :" line in out, one list a run.
-std::vector<std::vector<std::uint32_t>> path_lines(const std::string &out)
-{
-    std::vector<std::vector<std::uint32_t>> paths;
-    std::istringstream lines(out);
-    const std::string prefix = "Path : ";
-    for (std::string line; std::getline(lines, line);) {
-        if (line.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        std::istringstream numbers(line.substr(prefix.size()));
-        paths.emplace_back();
-        for (std::uint32_t node; numbers >> node;)
-            paths.back().push_back(node);
-    }
-    return paths;
-}
-
-// Checks every run of the graph against the oracle: the distances, and a
-// visiting order that starts at the source, holds exactly the reached nodes
-// and never goes back to a nearer one.
-void check_graph(const std::vector<std::int32_t> &matrix, std::uint32_t count,
+// Checks every run of the graph: its path and distance blocks against the
+// reference's, and without negative weights its distances against Boost's.
+void check_graph(const std::vector<std::int32_t> &matrix, std::uint32_t count, weights kind,
                  const std::string &what)
 {
     graph_node *graph = make_graph(matrix.data(), count);
@@ -101,41 +96,29 @@ void check_graph(const std::vector<std::int32_t> &matrix, std::uint32_t count,
     const std::string out = captured([&] {
         for (std::uint32_t source = 0; source < count; source++) {
             std::uint32_t *distances = dijkstra(graph, count, source);
+            print_distance(distances, count);
             results[source].assign(distances, distances + count);
             std::free(distances);
         }
     });
     free_graph(graph, count);
 
-    const auto paths = path_lines(out);
-    ASSERT_EQ(paths.size(), count) << what;
-    const oracle_graph reference = oracle_graph_of(matrix.data(), count);
+    std::size_t at = 0;
     for (std::uint32_t source = 0; source < count; source++) {
-        const std::vector<std::uint32_t> expected = oracle_distances(reference, source);
-        const std::vector<std::uint32_t> &got = results[source];
-        ASSERT_EQ(got, expected) << what << ", source " << source;
-
-        const std::vector<std::uint32_t> &path = paths[source];
-        ASSERT_FALSE(path.empty()) << what << ", source " << source;
-        EXPECT_EQ(path.front(), source) << what;
-        std::vector<bool> seen(count);
-        std::uint32_t reached = 0;
-        for (std::size_t k = 0; k < path.size(); k++) {
-            ASSERT_LT(path[k], count) << what << ", source " << source;
-            ASSERT_FALSE(seen[path[k]]) << what << ", source " << source;
-            seen[path[k]] = true;
-            ASSERT_NE(got[path[k]], INF) << what << ", source " << source;
-            if (k > 0) {
-                ASSERT_LE(got[path[k - 1]], got[path[k]]) << what << ", source " << source;
-            }
-        }
-        for (std::uint32_t v : got)
-            reached += v != INF ? 1u : 0u;
-        EXPECT_EQ(path.size(), reached) << what << ", source " << source;
+        const std::string expected = reference_marrowfen_text(matrix, count, source);
+        ASSERT_EQ(out.substr(at, expected.size()), expected) << what << ", source " << source;
+        at += expected.size();
     }
+    EXPECT_EQ(at, out.size()) << what << ": output after the last run";
+    if (kind == weights::mixed)
+        return;
+    const oracle_graph boost_graph = oracle_graph_of(matrix.data(), count);
+    for (std::uint32_t source = 0; source < count; source++)
+        ASSERT_EQ(results[source], oracle_distances(boost_graph, source))
+            << what << ", source " << source;
 }
 
-TEST(MarrowfenOracle, DistancesAndVisitingOrderMatchBoost)
+TEST(MarrowfenOracle, EveryRunMatchesTheReferenceAndBoost)
 {
     struct density {
         const char *name;
@@ -147,8 +130,9 @@ TEST(MarrowfenOracle, DistancesAndVisitingOrderMatchBoost)
     // stay small and one full-size dense graph runs with the small weights.
     const density densities[] = {
         {"sparse", 0, 63, {1, 64}}, {"half", 500, 40, {1}}, {"dense", 950, 40, {}}};
-    const weights kinds[] = {weights::small, weights::wide, weights::huge, weights::near_limit};
-    const char *kind_names[] = {"small", "wide", "huge", "near_limit"};
+    const weights kinds[] = {weights::small, weights::wide, weights::huge, weights::near_limit,
+                             weights::mixed};
+    const char *kind_names[] = {"small", "wide", "huge", "near_limit", "mixed"};
 
     generator gen;
     for (std::size_t k = 0; k < std::size(kinds); k++)
@@ -162,7 +146,7 @@ TEST(MarrowfenOracle, DistancesAndVisitingOrderMatchBoost)
                 const std::uint64_t per_mille = d.per_mille != 0 ? d.per_mille : 2000 / count;
                 const std::string what =
                     std::string(kind_names[k]) + " " + d.name + " count " + std::to_string(count);
-                check_graph(make_matrix(gen, count, per_mille, kinds[k]), count, what);
+                check_graph(make_matrix(gen, count, per_mille, kinds[k]), count, kinds[k], what);
                 if (HasFatalFailure())
                     return;
             }

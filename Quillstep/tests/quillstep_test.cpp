@@ -40,6 +40,13 @@ TEST(QuillstepDijkstra, TraceAndPathLine)
          {"  0  4  1 INF INF", "  0  3  1 INF INF", "  0  3  1 INF  7", "  0  3  1 INF  7"},
          "  0 -->  2 -->  1 -->  4 --> -1"},
         {"one node", 1, {0}, {"  0"}, "  0"},
+        // Node 2's edge back to the visited node 1 offers 3 - 3 = 0, which must
+        // not replace its distance 1.
+        {"negative edge to a visited node",
+         3,
+         {0, 1, 3, -1, 0, -1, -1, -3, 0},
+         {"  0  1  3", "  0  1  3", "  0  1  3"},
+         "  0 -->  1 -->  2"},
     };
     for (const trace_case &c : cases) {
         const std::uint32_t count = c.count;
