@@ -1,16 +1,16 @@
 // Fuzzes AVL insertion: the first byte picks the key width (1, 2 or 4 bytes,
 // signed, little endian), the rest is the key sequence. After every insertion
-// the tree must pass the verifier and hold exactly the keys of a std::set;
-// inserting a key already present must leave every node as it was.
+// the tree must equal, node for node with its heights, the tree of the
+// reference of the rotation rule; inserting a key already present must leave
+// every node as it was; and the printed tree must be the reference's.
 #include "Brindlecot.h"
+#include "avl_reference.h"
 #include "avl_verify.h"
 #include "fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace
@@ -33,7 +33,7 @@ std::int32_t read_key(const std::uint8_t *data, std::size_t width)
 
 extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
-    silence_stdout();
+    capture_stdout();
     return 0;
 }
 
@@ -45,35 +45,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t width = widths[data[0] & 3];
 
     avl_node *root = nullptr;
-    std::set<std::int32_t> keys;
-    std::vector<node_image> before;
-    std::vector<node_image> after;
+    avl_reference reference;
+    rewind_stdout();
     for (std::size_t at = 1; at + width <= size; at += width) {
         const std::int32_t key = read_key(data + at, width);
-        const bool present = keys.count(key) != 0;
-        if (present) {
-            before.clear();
-            avl_snapshot(root, before);
-        }
+        const std::string rebalancing = reference.insert(key);
+        const bool present = rebalancing == "none: duplicate ignored";
+        const std::vector<node_image> before =
+            present ? avl_snapshot(root) : std::vector<node_image>();
         avl_node *const old_root = root;
         root = insert_node(root, key);
-        keys.insert(key);
 
         if (present) {
-            after.clear();
-            avl_snapshot(root, after);
-            FUZZ_CHECK(root == old_root && before == after, "inserting %d again changed the tree",
-                       static_cast<int>(key));
+            FUZZ_CHECK(root == old_root && avl_snapshot(root) == before,
+                       "inserting %d again changed the tree", static_cast<int>(key));
             continue;
         }
-        const std::string fault = avl_verify(root, keys.size());
-        FUZZ_CHECK(fault.empty(), "after inserting %d: %s", static_cast<int>(key), fault.c_str());
-        std::vector<std::int32_t> inorder;
-        avl_inorder(root, inorder);
-        FUZZ_CHECK(std::vector<std::int32_t>(keys.begin(), keys.end()) == inorder,
-                   "after inserting %d the keys differ from the set", static_cast<int>(key));
+        const std::string fault = reference.differs(root);
+        FUZZ_CHECK(fault.empty(), "after inserting %d (reference: %s): %s", static_cast<int>(key),
+                   rebalancing.c_str(), fault.c_str());
     }
-    print_tree(root); // walks every node once more, into the null device
+    print_tree(root); // after insertions that print nothing
+    check_same_text(read_stdout(), reference.printed(), "print_tree");
     avl_free(root);
     return 0;
 }

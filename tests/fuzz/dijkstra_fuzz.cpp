@@ -1,20 +1,26 @@
-// Fuzzes the graph module with Marrowfen's dijkstra. Input: a node count
-// (1 to 8), a weight mode, then one byte per matrix entry. The adjacency
-// lists must hold exactly the matrix's edges, and dijkstra runs from every
-// source; its distances must equal Boost.Graph's, and the path line it
-// prints must list the reached nodes once each, source first, in order of
-// non-decreasing distance. In the negative-weight mode no reference applies,
-// and only the memory safety and the path's shape are checked.
+// Fuzzes the graph module through a driver: Marrowfen's dijkstra from every source
+// (FUZZ_TRACE=0), or Quillstep's traced dijkstra from node 0 with its arrow path
+// (FUZZ_TRACE=1). Input: a node count (1 to 32), then edges of three bytes each, from,
+// to and a weight byte whose top two bits pick a small weight, one near INT32_MAX, a
+// small negative one or one down to INT32_MIN, so that one graph mixes them all; a later
+// edge between the same nodes replaces the earlier one. The adjacency lists must hold
+// exactly the matrix's edges, and the whole printed output of every run must equal that
+// of the reference of the step rules; without negative weights, the distances must also
+// equal Boost.Graph's.
+#if FUZZ_TRACE
+#include "Quillstep.h"
+#else
 #include "Marrowfen.h"
-#include "fuzz_support.h"
 #include "boost_oracle.h"
+#endif
+#include "fuzz_support.h"
 #include "graph_release.h"
+#include "shortest_path_reference.h"
 
-#include <unistd.h>
+#include <sanitizer/allocator_interface.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -22,33 +28,26 @@
 namespace
 {
 
-constexpr std::uint32_t max_count = 8;
+constexpr std::uint32_t max_count = 32;
 
-enum weight_mode : std::uint8_t { small, medium, large, negative };
-
-// Decodes one matrix byte: a quarter of the values give no edge (-1 or 0),
-// the rest a weight whose size the mode sets. Large weights lie near
-// INT32_MAX, so paths of three edges pass INF and must saturate.
-std::int32_t weight_of(std::uint8_t byte, weight_mode mode)
+// Decodes one weight byte; never -1 or 0, which would be no edge.
+std::int32_t weight_of(std::uint8_t byte)
 {
-    if (byte < 0x40)
-        return (byte & 1) != 0 ? -1 : 0;
-    const std::int32_t v = byte - 0x3F; // 1 to 192
-    switch (mode) {
-    case small:
-        return v;
-    case medium:
-        return v * 1000003;
-    case large:
-        return INT32_MAX - 7 * (v - 1);
-    case negative:
-        break;
+    const std::int32_t low = byte & 63;
+    switch (byte >> 6) {
+    case 0:
+        return 1 + low;
+    case 1:
+        return INT32_MAX - 3 * low; // two fit below INF, three pass it
+    case 2:
+        return -2 - low;
+    default:
+        return INT32_MIN + low * 0x01000000; // down to -2^31
     }
-    return v - 96; // -95 to 96; -1 and 0 again give no edge
 }
 
-// Checks that node i holds index i and exactly the edges of matrix row i,
-// in ascending target order.
+// Checks that node i holds index i and exactly the edges of matrix row i, in ascending
+// target order.
 void check_graph(const graph_node *graph, const std::vector<std::int32_t> &matrix,
                  std::uint32_t count)
 {
@@ -69,103 +68,98 @@ void check_graph(const graph_node *graph, const std::vector<std::int32_t> &matri
     }
 }
 
-// Empties the file behind standard output before a run.
-void rewind_stdout()
+#if FUZZ_TRACE
+// Quillstep's dijkstra releases nothing by design. The blocks asked for while it runs
+// are recorded through the sanitizer's allocation hook, so that the target can release
+// the visited set and the path array it keeps.
+bool recording = false;
+const volatile void *recorded[4];
+std::size_t recorded_count = 0;
+
+void record_block(const volatile void *block, std::size_t /*size*/)
 {
-    std::fflush(stdout);
-    FUZZ_CHECK(ftruncate(STDOUT_FILENO, 0) == 0 && std::fseek(stdout, 0, SEEK_SET) == 0,
-               "cannot rewind standard output");
+    if (recording && recorded_count < std::size(recorded))
+        recorded[recorded_count++] = block;
 }
 
-// Returns what standard output received since rewind_stdout.
-std::string read_stdout()
+void ignore_release(const volatile void * /*block*/)
 {
-    std::fflush(stdout);
-    const long size = std::ftell(stdout);
-    FUZZ_CHECK(size >= 0, "cannot tell standard output's size");
-    std::string text(static_cast<std::size_t>(size), '\0');
-    const ssize_t got = pread(STDOUT_FILENO, text.data(), text.size(), 0);
-    FUZZ_CHECK(got == size, "cannot read standard output back");
-    return text;
 }
 
-// Returns the node numbers of the one path line in text.
-std::vector<long> path_of(const std::string &text)
+// Runs the traced driver and its caller's distance block; returns what they printed.
+std::string traced_run(const graph_node *graph, std::uint32_t count)
 {
-    std::vector<long> nodes;
-    const std::size_t start = text.find("Path : ");
-    FUZZ_CHECK(start != std::string::npos, "no path line in \"%s\"", text.c_str());
-    const char *p = text.c_str() + start + 7;
-    while (*p != '\n' && *p != '\0') {
-        char *end = nullptr;
-        const long node = std::strtol(p, &end, 10);
-        if (end == p)
-            break;
-        nodes.push_back(node);
-        p = end;
-    }
-    return nodes;
+    rewind_stdout();
+    recorded_count = 0;
+    recording = true;
+    std::uint32_t *distances = dijkstra(graph, count);
+    recording = false;
+    print_distance(distances, count);
+    const std::string out = read_stdout();
+    FUZZ_CHECK(recorded_count == 3 && recorded[0] == distances,
+               "dijkstra asked for %zu blocks, expected its three arrays", recorded_count);
+    std::free(const_cast<void *>(recorded[1]));
+    std::free(const_cast<void *>(recorded[2]));
+    std::free(distances);
+    return out;
 }
+#endif
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
-    // Standard output goes to a scratch file, so that each run's path line
-    // can be read back; libFuzzer itself reports on standard error.
-    std::FILE *scratch = std::tmpfile();
-    FUZZ_CHECK(scratch != nullptr && dup2(fileno(scratch), STDOUT_FILENO) == STDOUT_FILENO,
-               "cannot redirect standard output");
+    capture_stdout();
+    // A first write makes the C library allocate the stream's buffer now, outside
+    // every recorded run.
+    std::fputc('\n', stdout);
+    rewind_stdout();
+#if FUZZ_TRACE
+    FUZZ_CHECK(__sanitizer_install_malloc_and_free_hooks(record_block, ignore_release) != 0,
+               "cannot install the allocation hook");
+#endif
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size < 2)
+    if (size < 1)
         return 0;
     const std::uint32_t count = 1 + data[0] % max_count;
-    const auto mode = static_cast<weight_mode>(data[1] & 3);
-    std::vector<std::int32_t> matrix(std::size_t{count} * count);
-    for (std::size_t k = 0; k < matrix.size(); k++)
-        matrix[k] = 2 + k < size ? weight_of(data[2 + k], mode) : -1;
+    std::vector<std::int32_t> matrix(std::size_t{count} * count, -1);
+    for (std::size_t k = 0; k < count; k++)
+        matrix[k * count + k] = 0;
+    bool negative = false;
+    for (std::size_t at = 1; at + 3 <= size; at += 3) {
+        const std::int32_t w = weight_of(data[at + 2]);
+        matrix[std::size_t{data[at] % count} * count + data[at + 1] % count] = w;
+        negative = negative || w < 0;
+    }
 
     graph_node *graph = make_graph(matrix.data(), count);
     check_graph(graph, matrix, count);
-    const oracle_graph reference = oracle_graph_of(matrix.data(), count);
+#if FUZZ_TRACE
+    check_same_text(traced_run(graph, count), reference_quillstep_text(matrix, count),
+                    "traced run from node 0");
+#else
+    // Boost's Dijkstra takes no negative weight, so such a graph is not built.
+    const oracle_graph boost_graph = oracle_graph_of(matrix.data(), negative ? 0 : count);
     for (std::uint32_t source = 0; source < count; source++) {
         rewind_stdout();
         std::uint32_t *distances = dijkstra(graph, count, source);
-        const std::vector<long> path = path_of(read_stdout());
-
-        // Shape: the source first, then each reached node once; a node is
-        // reached exactly when its distance is finite.
-        FUZZ_CHECK(!path.empty() && path[0] == source, "source %u: path does not start there",
-                   source);
-        std::vector<bool> on_path(count, false);
-        for (const long node : path) {
-            FUZZ_CHECK(node >= 0 && node < static_cast<long>(count) &&
-                           !on_path[static_cast<std::size_t>(node)],
-                       "source %u: node %ld out of range or repeated", source, node);
-            on_path[static_cast<std::size_t>(node)] = true;
-        }
-        for (std::uint32_t i = 0; i < count; i++)
-            FUZZ_CHECK(on_path[i] == (distances[i] != INF),
-                       "source %u: node %u is %s the path with distance %u", source, i,
-                       on_path[i] ? "on" : "off", distances[i]);
-
-        if (mode != negative) {
-            const std::vector<std::uint32_t> expected = oracle_distances(reference, source);
+        print_distance(distances, count);
+        const std::string what = "run from node " + std::to_string(source);
+        check_same_text(read_stdout(), reference_marrowfen_text(matrix, count, source),
+                        what.c_str());
+        if (!negative) {
+            const std::vector<std::uint32_t> expected = oracle_distances(boost_graph, source);
             for (std::uint32_t i = 0; i < count; i++)
-                FUZZ_CHECK(distances[i] == expected[i], "source %u: node %u at %u, expected %u",
+                FUZZ_CHECK(distances[i] == expected[i], "source %u: node %u at %u, Boost %u",
                            source, i, distances[i], expected[i]);
-            for (std::size_t k = 2; k < path.size(); k++)
-                FUZZ_CHECK(distances[static_cast<std::size_t>(path[k - 1])] <=
-                               distances[static_cast<std::size_t>(path[k])],
-                           "source %u: node %ld visited before nearer node %ld", source,
-                           path[k - 1], path[k]);
         }
         std::free(distances);
     }
+#endif
     free_graph(graph, count);
     return 0;
 }
