@@ -1,13 +1,16 @@
-// Allocation wrappers for test copies of the programs, linked with -Wl,--wrap for every
-// name below, so that they see the calls of the program's own code (not the runtimes').
+// Allocation wrappers for test copies of the programs. The C functions are wrapped with
+// the linker's --wrap, so they see the calls of the program's own code and not those the
+// C library makes for itself; the operator forms replace the C++ runtime's.
 //
-// Counted and numbered, and able to fail: malloc, calloc, realloc; free releases.
-// Foreign, each call reported by name: every form of operator new, new[], delete and
-// delete[] (plain, sized, aligned, nothrow), aligned_alloc, posix_memalign, memalign,
-// valloc, pvalloc, reallocarray, strdup and strndup. The programs take their blocks from
-// malloc and return them to free, so a foreign call is a fault; it is forwarded to the
-// real function, so the run still ends and its report lists the call.
-// Not seen: allocations inside the C and C++ runtimes (printf's buffers and the like).
+// Counted and numbered, and able to fail: malloc, calloc and realloc; free releases.
+// Foreign, each call reported by name: aligned_alloc, posix_memalign, memalign, valloc,
+// pvalloc, reallocarray, strdup and strndup from the program's code, and every form of
+// operator new, new[], delete and delete[] (plain, sized, aligned, nothrow) from anywhere
+// in the process. The programs take their blocks from malloc and return them to free, so
+// a foreign call is a fault; it is forwarded to the real allocator, so the run still
+// ends and its report lists the call.
+// Not seen: what the C library allocates inside its own functions (printf's buffers, the
+// block of a getline), which the program does not ask for by name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -277,116 +280,109 @@ char *__wrap_strndup(const char *text, std::size_t size)
     note_foreign("strndup");
     return __real_strndup(text, size);
 }
+}
 
-// The operator forms by their LP64 mangled names, the names the linker wraps; the comment
-// over each is the declaration it stands for. The build passes --wrap for every function
-// here whose name starts with __wrap_.
+// The operator forms replace the runtime's own, rather than being wrapped, so that they
+// also see the calls the C++ library makes for the program (a std::string's buffer, say).
 
-// operator new(std::size_t)
-void *__wrap__Znwm(std::size_t size)
+void *operator new(std::size_t size)
 {
     return foreign_new("operator new(std::size_t)", size);
 }
-// operator new[](std::size_t)
-void *__wrap__Znam(std::size_t size)
+
+void *operator new[](std::size_t size)
 {
     return foreign_new("operator new[](std::size_t)", size);
 }
-// operator new(std::size_t, const std::nothrow_t &)
-void *__wrap__ZnwmRKSt9nothrow_t(std::size_t size, const std::nothrow_t &)
+
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
 {
     return foreign_new("operator new(std::size_t, const std::nothrow_t &)", size);
 }
-// operator new[](std::size_t, const std::nothrow_t &)
-void *__wrap__ZnamRKSt9nothrow_t(std::size_t size, const std::nothrow_t &)
+
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
 {
     return foreign_new("operator new[](std::size_t, const std::nothrow_t &)", size);
 }
-// operator new(std::size_t, std::align_val_t)
-void *__wrap__ZnwmSt11align_val_t(std::size_t size, std::align_val_t alignment)
+
+void *operator new(std::size_t size, std::align_val_t alignment)
 {
     return foreign_aligned_new("operator new(std::size_t, std::align_val_t)", size, alignment);
 }
-// operator new[](std::size_t, std::align_val_t)
-void *__wrap__ZnamSt11align_val_t(std::size_t size, std::align_val_t alignment)
+
+void *operator new[](std::size_t size, std::align_val_t alignment)
 {
     return foreign_aligned_new("operator new[](std::size_t, std::align_val_t)", size, alignment);
 }
-// operator new(std::size_t, std::align_val_t, const std::nothrow_t &)
-void *__wrap__ZnwmSt11align_val_tRKSt9nothrow_t(std::size_t size, std::align_val_t alignment,
-                                                const std::nothrow_t &)
+
+void *operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept
 {
     return foreign_aligned_new(
         "operator new(std::size_t, std::align_val_t, const std::nothrow_t &)", size, alignment);
 }
-// operator new[](std::size_t, std::align_val_t, const std::nothrow_t &)
-void *__wrap__ZnamSt11align_val_tRKSt9nothrow_t(std::size_t size, std::align_val_t alignment,
-                                                const std::nothrow_t &)
+
+void *operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept
 {
     return foreign_aligned_new(
         "operator new[](std::size_t, std::align_val_t, const std::nothrow_t &)", size, alignment);
 }
 
-// operator delete(void *)
-void __wrap__ZdlPv(void *block)
+void operator delete(void *block) noexcept
 {
     foreign_delete("operator delete(void *)", block);
 }
-// operator delete[](void *)
-void __wrap__ZdaPv(void *block)
+
+void operator delete[](void *block) noexcept
 {
     foreign_delete("operator delete[](void *)", block);
 }
-// operator delete(void *, std::size_t)
-void __wrap__ZdlPvm(void *block, std::size_t)
+
+void operator delete(void *block, std::size_t) noexcept
 {
     foreign_delete("operator delete(void *, std::size_t)", block);
 }
-// operator delete[](void *, std::size_t)
-void __wrap__ZdaPvm(void *block, std::size_t)
+
+void operator delete[](void *block, std::size_t) noexcept
 {
     foreign_delete("operator delete[](void *, std::size_t)", block);
 }
-// operator delete(void *, const std::nothrow_t &)
-void __wrap__ZdlPvRKSt9nothrow_t(void *block, const std::nothrow_t &)
+
+void operator delete(void *block, const std::nothrow_t &) noexcept
 {
     foreign_delete("operator delete(void *, const std::nothrow_t &)", block);
 }
-// operator delete[](void *, const std::nothrow_t &)
-void __wrap__ZdaPvRKSt9nothrow_t(void *block, const std::nothrow_t &)
+
+void operator delete[](void *block, const std::nothrow_t &) noexcept
 {
     foreign_delete("operator delete[](void *, const std::nothrow_t &)", block);
 }
-// operator delete(void *, std::align_val_t)
-void __wrap__ZdlPvSt11align_val_t(void *block, std::align_val_t)
+
+void operator delete(void *block, std::align_val_t) noexcept
 {
     foreign_delete("operator delete(void *, std::align_val_t)", block);
 }
-// operator delete[](void *, std::align_val_t)
-void __wrap__ZdaPvSt11align_val_t(void *block, std::align_val_t)
+
+void operator delete[](void *block, std::align_val_t) noexcept
 {
     foreign_delete("operator delete[](void *, std::align_val_t)", block);
 }
-// operator delete(void *, std::size_t, std::align_val_t)
-void __wrap__ZdlPvmSt11align_val_t(void *block, std::size_t, std::align_val_t)
+
+void operator delete(void *block, std::size_t, std::align_val_t) noexcept
 {
     foreign_delete("operator delete(void *, std::size_t, std::align_val_t)", block);
 }
-// operator delete[](void *, std::size_t, std::align_val_t)
-void __wrap__ZdaPvmSt11align_val_t(void *block, std::size_t, std::align_val_t)
+
+void operator delete[](void *block, std::size_t, std::align_val_t) noexcept
 {
     foreign_delete("operator delete[](void *, std::size_t, std::align_val_t)", block);
 }
-// operator delete(void *, std::align_val_t, const std::nothrow_t &)
-void __wrap__ZdlPvSt11align_val_tRKSt9nothrow_t(void *block, std::align_val_t,
-                                                const std::nothrow_t &)
+
+void operator delete(void *block, std::align_val_t, const std::nothrow_t &) noexcept
 {
     foreign_delete("operator delete(void *, std::align_val_t, const std::nothrow_t &)", block);
 }
-// operator delete[](void *, std::align_val_t, const std::nothrow_t &)
-void __wrap__ZdaPvSt11align_val_tRKSt9nothrow_t(void *block, std::align_val_t,
-                                                const std::nothrow_t &)
+
+void operator delete[](void *block, std::align_val_t, const std::nothrow_t &) noexcept
 {
     foreign_delete("operator delete[](void *, std::align_val_t, const std::nothrow_t &)", block);
-}
 }
