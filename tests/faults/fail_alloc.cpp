@@ -18,6 +18,9 @@
 #include <cstring>
 #include <new>
 
+// The linker fixes the names __wrap_<name> and __real_<name>, which the checks of
+// reserved identifiers would otherwise flag.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" {
 void *__real_malloc(std::size_t size);
 void *__real_calloc(std::size_t count, std::size_t size);
@@ -32,6 +35,7 @@ void *__real_reallocarray(void *block, std::size_t count, std::size_t size);
 char *__real_strdup(const char *text);
 char *__real_strndup(const char *text, std::size_t size);
 }
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 namespace
 {
@@ -76,9 +80,9 @@ void write_report()
     if (file == nullptr)
         return;
     std::fprintf(file, "requests %llu\n", static_cast<unsigned long long>(request_count));
-    for (std::uint64_t k = 0; k < request_count; k++) {
-        const request &r = requests[k];
-        std::fprintf(file, "request %llu %zu ", static_cast<unsigned long long>(k + 1), r.size);
+    for (std::uint64_t number = 1; number <= request_count; number++) {
+        const request &r = requests[number - 1];
+        std::fprintf(file, "request %llu %zu ", static_cast<unsigned long long>(number), r.size);
         if (r.what == fate::live)
             std::fprintf(file, "kept\n");
         else if (r.what == fate::freed)
@@ -186,6 +190,7 @@ void foreign_delete(const char *function, void *block)
 
 } // namespace
 
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): as above
 extern "C" {
 
 void *__wrap_malloc(std::size_t size)
@@ -281,6 +286,7 @@ char *__wrap_strndup(const char *text, std::size_t size)
     return __real_strndup(text, size);
 }
 }
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 // The operator forms replace the runtime's own, rather than being wrapped, so that they
 // also see the calls the C++ library makes for the program (a std::string's buffer, say).
@@ -295,12 +301,12 @@ void *operator new[](std::size_t size)
     return foreign_new("operator new[](std::size_t)", size);
 }
 
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+void *operator new(std::size_t size, const std::nothrow_t & /*tag*/) noexcept
 {
     return foreign_new("operator new(std::size_t, const std::nothrow_t &)", size);
 }
 
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+void *operator new[](std::size_t size, const std::nothrow_t & /*tag*/) noexcept
 {
     return foreign_new("operator new[](std::size_t, const std::nothrow_t &)", size);
 }
@@ -315,13 +321,15 @@ void *operator new[](std::size_t size, std::align_val_t alignment)
     return foreign_aligned_new("operator new[](std::size_t, std::align_val_t)", size, alignment);
 }
 
-void *operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept
+void *operator new(std::size_t size, std::align_val_t alignment,
+                   const std::nothrow_t & /*tag*/) noexcept
 {
     return foreign_aligned_new(
         "operator new(std::size_t, std::align_val_t, const std::nothrow_t &)", size, alignment);
 }
 
-void *operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t &) noexcept
+void *operator new[](std::size_t size, std::align_val_t alignment,
+                     const std::nothrow_t & /*tag*/) noexcept
 {
     return foreign_aligned_new(
         "operator new[](std::size_t, std::align_val_t, const std::nothrow_t &)", size, alignment);
@@ -337,52 +345,54 @@ void operator delete[](void *block) noexcept
     foreign_delete("operator delete[](void *)", block);
 }
 
-void operator delete(void *block, std::size_t) noexcept
+void operator delete(void *block, std::size_t /*size*/) noexcept
 {
     foreign_delete("operator delete(void *, std::size_t)", block);
 }
 
-void operator delete[](void *block, std::size_t) noexcept
+void operator delete[](void *block, std::size_t /*size*/) noexcept
 {
     foreign_delete("operator delete[](void *, std::size_t)", block);
 }
 
-void operator delete(void *block, const std::nothrow_t &) noexcept
+void operator delete(void *block, const std::nothrow_t & /*tag*/) noexcept
 {
     foreign_delete("operator delete(void *, const std::nothrow_t &)", block);
 }
 
-void operator delete[](void *block, const std::nothrow_t &) noexcept
+void operator delete[](void *block, const std::nothrow_t & /*tag*/) noexcept
 {
     foreign_delete("operator delete[](void *, const std::nothrow_t &)", block);
 }
 
-void operator delete(void *block, std::align_val_t) noexcept
+void operator delete(void *block, std::align_val_t /*alignment*/) noexcept
 {
     foreign_delete("operator delete(void *, std::align_val_t)", block);
 }
 
-void operator delete[](void *block, std::align_val_t) noexcept
+void operator delete[](void *block, std::align_val_t /*alignment*/) noexcept
 {
     foreign_delete("operator delete[](void *, std::align_val_t)", block);
 }
 
-void operator delete(void *block, std::size_t, std::align_val_t) noexcept
+void operator delete(void *block, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept
 {
     foreign_delete("operator delete(void *, std::size_t, std::align_val_t)", block);
 }
 
-void operator delete[](void *block, std::size_t, std::align_val_t) noexcept
+void operator delete[](void *block, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept
 {
     foreign_delete("operator delete[](void *, std::size_t, std::align_val_t)", block);
 }
 
-void operator delete(void *block, std::align_val_t, const std::nothrow_t &) noexcept
+void operator delete(void *block, std::align_val_t /*alignment*/,
+                     const std::nothrow_t & /*tag*/) noexcept
 {
     foreign_delete("operator delete(void *, std::align_val_t, const std::nothrow_t &)", block);
 }
 
-void operator delete[](void *block, std::align_val_t, const std::nothrow_t &) noexcept
+void operator delete[](void *block, std::align_val_t /*alignment*/,
+                       const std::nothrow_t & /*tag*/) noexcept
 {
     foreign_delete("operator delete[](void *, std::align_val_t, const std::nothrow_t &)", block);
 }

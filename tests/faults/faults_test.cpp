@@ -138,22 +138,22 @@ std::string fate_of(const request_row &r)
 std::map<std::string, outcome> read_listed_runs(const std::string &path)
 {
     std::map<std::string, outcome> runs;
-    outcome *run = nullptr;
+    outcome *current = nullptr;
     bool in_output = false;
     for (const std::string &line : read_lines(path)) {
         if (in_output) {
             if (line == "end")
                 in_output = false;
             else
-                run->out.push_back(line);
+                current->out.push_back(line);
         } else if (line.rfind("run ", 0) == 0) {
-            run = &runs[line];
-        } else if (run == nullptr || line.empty() || line[0] == '#') {
+            current = &runs[line];
+        } else if (current == nullptr || line.empty() || line[0] == '#') {
             continue;
         } else if (line.rfind("request ", 0) == 0) {
-            run->requests.push_back(line);
+            current->requests.push_back(line);
         } else if (line.rfind("status ", 0) == 0) {
-            run->status = std::stoi(line.substr(7));
+            current->status = std::stoi(line.substr(7));
         } else if (line == "output") {
             in_output = true;
         }
@@ -189,11 +189,15 @@ outcome derive(const std::vector<request_row> &table, const lines &golden, failu
             continue;
         }
         if (r.failure == "exit") {
-            for (std::string &line : want.requests) {
-                const std::size_t freed_at = line.find(" freed ");
-                if (freed_at != std::string::npos &&
-                    std::stoull(line.substr(freed_at + 7)) >= r.number)
-                    line = line.substr(0, freed_at) + " kept";
+            // The earlier requests again, with what was still live at the cut kept.
+            want.requests.clear();
+            for (const request_row &e : table) {
+                if (e.number == r.number)
+                    break;
+                const bool released = e.freed != 0 && e.freed < r.number;
+                want.requests.push_back(request_line(e, f.fails(e.number) ? "failed"
+                                                        : released        ? fate_of(e)
+                                                                          : "kept"));
             }
             want.requests.push_back(request_line(r, "failed"));
             want.out.insert(want.out.end(), golden.begin() + static_cast<std::ptrdiff_t>(copied),

@@ -95,7 +95,7 @@ std::string traced_run(const graph_node *graph, std::uint32_t count)
     std::uint32_t *distances = dijkstra(graph, count);
     recording = false;
     print_distance(distances, count);
-    const std::string out = read_stdout();
+    std::string out = read_stdout();
     FUZZ_CHECK(recorded_count == 3 && recorded[0] == distances,
                "dijkstra asked for %zu blocks, expected its three arrays", recorded_count);
     std::free(const_cast<void *>(recorded[1]));

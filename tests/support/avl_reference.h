@@ -50,20 +50,34 @@ struct avl_reference {
         n.height = 1 + (l > r ? l : r);
     }
 
-    // Lifts the child on the given side (true: left) over index; returns the child.
-    std::int32_t lift(std::int32_t index, bool left_child)
+    // Lifts the child of top on the given side (true: left) over top; returns the child.
+    std::int32_t lift(std::int32_t top, bool left_side)
     {
-        const std::int32_t child = left_child ? at(index).left : at(index).right;
-        if (left_child) {
-            at(index).left = at(child).right;
-            at(child).right = index;
+        const std::int32_t child = left_side ? at(top).left : at(top).right;
+        if (left_side) {
+            at(top).left = at(child).right;
+            at(child).right = top;
         } else {
-            at(index).right = at(child).left;
-            at(child).left = index;
+            at(top).right = at(child).left;
+            at(child).left = top;
         }
-        refresh(index);
+        refresh(top);
         refresh(child);
         return child;
+    }
+
+    // Rotates at top, whose side first_left grew 2 higher, the key having gone
+    // first_left and then then_left from it; returns the new root of the subtree and
+    // names the rotation.
+    std::int32_t rotate(std::int32_t top, bool first_left, bool then_left, std::string &name)
+    {
+        name = std::string(first_left == then_left ? "single" : "double") + "_rotate_" +
+               (first_left ? "left" : "right") + " at " + std::to_string(at(top).key);
+        if (first_left != then_left) {
+            std::int32_t &child = first_left ? at(top).left : at(top).right;
+            child = lift(child, then_left);
+        }
+        return lift(top, first_left);
     }
 
     // Inserts key; returns "none", "none: duplicate ignored" or "<rotation> at <key>".
@@ -90,18 +104,10 @@ struct avl_reference {
             below = i;
             const std::int32_t grown = height(went_left ? at(i).left : at(i).right);
             const std::int32_t other = height(went_left ? at(i).right : at(i).left);
-            if (rebalancing != "none" || grown - other != 2)
-                continue;
-            // The grown side is at least 1 high, so its root is on the path too.
-            const bool then_left = path[k + 1].second;
-            const std::string side = went_left ? "left" : "right";
-            rebalancing = std::string(went_left == then_left ? "single" : "double") + "_rotate_" +
-                          side + " at " + std::to_string(at(i).key);
-            if (went_left != then_left) {
-                const std::int32_t child = went_left ? at(i).left : at(i).right;
-                (went_left ? at(i).left : at(i).right) = lift(child, then_left);
+            if (rebalancing == "none" && grown - other == 2) {
+                // The grown side is at least 1 high, so its root is on the path too.
+                below = rotate(i, went_left, path[k + 1].second, rebalancing);
             }
-            below = lift(i, went_left);
         }
         root = below;
         return rebalancing;

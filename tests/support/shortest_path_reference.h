@@ -27,57 +27,92 @@ struct reference_run {
     std::vector<std::uint32_t> distances;
 };
 
-// Runs from source over the count x count row-major matrix (-1 and 0: no edge).
-inline reference_run reference_dijkstra(const std::vector<std::int32_t> &matrix,
-                                        std::uint32_t count, std::uint32_t source)
+namespace shortest_path_reference_detail
 {
-    const std::int64_t unreached = 0xFFFFFFFF;
-    const std::int64_t wrap = std::int64_t{1} << 32;
-    std::vector<std::int64_t> distance(count, unreached);
-    std::vector<bool> visited(count, false);
-    reference_run run;
-    auto weight = [&](std::uint32_t from, std::uint32_t to) {
-        return std::int64_t{matrix[std::size_t{from} * count + to]};
-    };
-    auto is_edge = [&](std::int64_t w) { return w != -1 && w != 0; };
-    auto record = [&] { run.steps.emplace_back(distance.begin(), distance.end()); };
 
-    distance[source] = 0;
-    visited[source] = true;
-    run.order.push_back(source);
-    for (std::uint32_t to = 0; to < count; to++) {
-        const std::int64_t w = weight(source, to);
-        const std::int64_t seed = w < 0 ? w + wrap : w;
-        if (is_edge(w) && seed < distance[to])
-            distance[to] = seed;
+constexpr std::int64_t unreached = 0xFFFFFFFF;
+constexpr std::int64_t wrap = std::int64_t{1} << 32;
+
+// One run's state: the matrix, the distances so far and the visited nodes.
+struct state {
+    const std::vector<std::int32_t> &matrix;
+    std::uint32_t count;
+    std::vector<std::int64_t> distance;
+    std::vector<bool> visited;
+
+    // The weight of the edge from one node to another, or 0 when there is none.
+    std::int64_t weight(std::uint32_t from, std::uint32_t to) const
+    {
+        const std::int64_t w = matrix[std::size_t{from} * count + to];
+        return w == -1 ? 0 : w;
     }
-    record();
 
-    while (run.order.size() < count) {
+    // Seeds every target of the source's edges with the weight read as unsigned.
+    void seed(std::uint32_t source)
+    {
+        for (std::uint32_t to = 0; to < count; to++) {
+            const std::int64_t w = weight(source, to);
+            const std::int64_t offer = w < 0 ? w + wrap : w;
+            if (w != 0 && offer < distance[to])
+                distance[to] = offer;
+        }
+    }
+
+    // The unvisited node of least distance below INF, the lowest on a tie; count if none.
+    std::uint32_t nearest() const
+    {
         std::uint32_t next = count;
         for (std::uint32_t i = 0; i < count; i++)
             if (!visited[i] && distance[i] < unreached &&
                 (next == count || distance[i] < distance[next]))
                 next = i;
+        return next;
+    }
+
+    // Offers each unvisited target of node's edges the sum through node.
+    void relax(std::uint32_t node)
+    {
+        for (std::uint32_t to = 0; to < count; to++) {
+            const std::int64_t w = weight(node, to);
+            if (w == 0 || visited[to])
+                continue;
+            const std::int64_t sum = distance[node] + w;
+            if (w > 0 && sum >= wrap)
+                continue; // carries past INF
+            const std::int64_t offer = sum < 0 ? sum + wrap : sum;
+            if (offer < distance[to])
+                distance[to] = offer;
+        }
+    }
+};
+
+} // namespace shortest_path_reference_detail
+
+// Runs from source over the count x count row-major matrix (-1 and 0: no edge).
+inline reference_run reference_dijkstra(const std::vector<std::int32_t> &matrix,
+                                        std::uint32_t count, std::uint32_t source)
+{
+    namespace detail = shortest_path_reference_detail;
+    detail::state s{matrix, count, std::vector<std::int64_t>(count, detail::unreached),
+                    std::vector<bool>(count, false)};
+    reference_run run;
+    auto record = [&] { run.steps.emplace_back(s.distance.begin(), s.distance.end()); };
+
+    s.distance[source] = 0;
+    s.visited[source] = true;
+    run.order.push_back(source);
+    s.seed(source);
+    record();
+    while (run.order.size() < count) {
+        const std::uint32_t next = s.nearest();
         if (next == count)
             break; // the rest is unreachable
-        visited[next] = true;
+        s.visited[next] = true;
         run.order.push_back(next);
-        for (std::uint32_t to = 0; to < count; to++) {
-            const std::int64_t w = weight(next, to);
-            if (!is_edge(w) || visited[to])
-                continue;
-            std::int64_t sum = distance[next] + w;
-            if (w > 0 && sum >= wrap)
-                continue;
-            if (sum < 0)
-                sum += wrap;
-            if (sum < distance[to])
-                distance[to] = sum;
-        }
+        s.relax(next);
         record();
     }
-    run.distances.assign(distance.begin(), distance.end());
+    run.distances.assign(s.distance.begin(), s.distance.end());
     return run;
 }
 
@@ -87,8 +122,9 @@ inline std::string reference_distance_block(const std::vector<std::uint32_t> &di
     std::string text = std::string(40, '-') + "\nDistance : ";
     for (const std::uint32_t d : distances) {
         char field[16];
-        const std::int64_t value =
-            d < 0x80000000u ? std::int64_t{d} : std::int64_t{d} - (std::int64_t{1} << 32);
+        std::int64_t value = d; // read as signed 32-bit
+        if (value >= 0x80000000)
+            value -= std::int64_t{1} << 32;
         if (d == 0xFFFFFFFFu)
             std::snprintf(field, sizeof field, " INF");
         else
