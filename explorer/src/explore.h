@@ -1,0 +1,29 @@
+// The explorer's one entry: a command name, the learner's input and the
+// options in, the whole output or one message out. The terminal command
+// and the page both go through it.
+#ifndef EXPLORER_EXPLORE_H
+#define EXPLORER_EXPLORE_H
+
+#include <string>
+#include <vector>
+
+struct Request {
+    std::string command;              // dijkstra, avl, convert or binary
+    std::string text;                 // the input, when not from arguments
+    bool from_arguments = false;      // take the items from arguments
+    std::vector<std::string> arguments;
+    std::string source = "0";         // dijkstra's source node, as typed
+    bool mermaid = false;             // the guide's pictures instead of the trace
+    bool json = false;                // the steps as JSON, for the page
+};
+
+struct Outcome {
+    int status = 0;     // 0, or 2 for bad input
+    std::string output; // the trace, pictures or JSON
+    std::string error;  // the message for bad input
+};
+
+// Reads the request's input strictly and records the run.
+Outcome explore(const Request &request);
+
+#endif

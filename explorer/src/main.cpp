@@ -1,0 +1,109 @@
+// The explore command: the programs' functions on the learner's data, step
+// by step, in the terminal. Exit status 0, or 2 with one message on
+// standard error.
+#include "explore.h"
+#include "readers.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char usage[] =
+    "usage: explore dijkstra [--source N] [--mermaid] [--json] [FILE]\n"
+    "       explore avl      [--mermaid] [--json] [KEY... | --file FILE]\n"
+    "       explore convert  [--json] [STRING... | --file FILE]\n"
+    "       explore binary   [--json] [INTEGER... | --file FILE]\n"
+    "Without items or a file, the input is read from standard input ('-' names it too).\n"
+    "dijkstra reads a square weight matrix, one row a line (-1 and 0: no edge);\n"
+    "avl and binary read whitespace-separated 32-bit integers; convert reads one\n"
+    "string a line. Lines starting with '#' are skipped in numbers.\n";
+
+// Reads the whole of path ("-" for standard input), at most one byte more
+// than the readers take; false with a message when it cannot.
+bool read_input(const std::string &path, std::string &text, std::string &error)
+{
+    std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while (text.size() <= max_input_bytes &&
+           (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    if (file != stdin)
+        std::fclose(file);
+    if (failed) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+int fail(const std::string &message)
+{
+    std::fprintf(stderr, "explore: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return fail(std::string("expected a command\n") + usage);
+    if (args[0] == "--help" || args[0] == "-h") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    Request request;
+    request.command = args[0];
+    std::string file;
+    bool options_done = false;
+    for (std::size_t i = 1; i < args.size(); i++) {
+        const std::string &a = args[i];
+        if (!options_done && a == "--") {
+            options_done = true;
+        } else if (!options_done && a == "--mermaid") {
+            request.mermaid = true;
+        } else if (!options_done && a == "--json") {
+            request.json = true;
+        } else if (!options_done && (a == "--source" || a == "--file")) {
+            if (i + 1 == args.size())
+                return fail(a + ": expected a value after it");
+            (a == "--source" ? request.source : file) = args[++i];
+        } else if (!options_done && a.size() > 1 && a[0] == '-' && a[1] == '-') {
+            return fail("unknown option " + quoted(a) + "\n" + usage);
+        } else {
+            request.arguments.push_back(a);
+        }
+    }
+    if (request.command == "dijkstra") {
+        if (request.arguments.size() > 1)
+            return fail("dijkstra reads one matrix file, found " +
+                        std::to_string(request.arguments.size()) + " names");
+        if (!request.arguments.empty())
+            file = request.arguments[0];
+        request.arguments.clear();
+    }
+    request.from_arguments = !request.arguments.empty();
+    if (request.from_arguments && !file.empty())
+        return fail("give the items as arguments or --file, not both");
+    if (!request.from_arguments) {
+        std::string error;
+        if (!read_input(file.empty() ? "-" : file, request.text, error))
+            return fail(error);
+    }
+    const Outcome outcome = explore(request);
+    if (outcome.status != 0)
+        return fail(outcome.error);
+    std::fwrite(outcome.output.data(), 1, outcome.output.size(), stdout);
+    return 0;
+}

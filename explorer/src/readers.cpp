@@ -1,0 +1,318 @@
+// The strict readers. Positions count from 1: lines split at "\n" (a "\r"
+// before it belongs to the line end), columns count bytes.
+#include "readers.h"
+
+#include <cstdio>
+
+namespace
+{
+
+constexpr std::int64_t int32_low = -2147483648LL;
+constexpr std::int64_t int32_high = 2147483647LL;
+
+// One line of the input: its number and its bytes without the line end.
+struct Line {
+    std::size_t number = 0;
+    std::string text;
+};
+
+std::vector<Line> split_lines(const std::string &text)
+{
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = text.size();
+        std::size_t stop = end;
+        if (!last && stop > start && text[stop - 1] == '\r')
+            stop--;
+        lines.push_back({lines.size() + 1, text.substr(start, stop - start)});
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The position just past the last byte, as "line L, column C".
+std::string end_position(const std::vector<Line> &lines, const std::string &text)
+{
+    if (lines.empty())
+        return "line 1, column 1";
+    if (text.back() == '\n')
+        return "line " + std::to_string(lines.size() + 1) + ", column 1";
+    return "line " + std::to_string(lines.size()) + ", column " +
+           std::to_string(lines.back().text.size() + 1);
+}
+
+std::string position(std::size_t line, std::size_t column)
+{
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A whitespace-separated word of a line and the column of its first byte.
+struct Token {
+    std::size_t column = 0;
+    std::string text;
+};
+
+std::vector<Token> tokens_of(const std::string &line)
+{
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (is_blank(line[i])) {
+            i++;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !is_blank(line[i]))
+            i++;
+        tokens.push_back({start + 1, line.substr(start, i - start)});
+    }
+    return tokens;
+}
+
+// True for a line the number readers skip: blank, or a '#' comment.
+bool skipped(const std::vector<Token> &tokens)
+{
+    return tokens.empty() || tokens.front().text[0] == '#';
+}
+
+// Parses an optional '-' and decimal digits into a 32-bit value; otherwise
+// says what was wrong, without position.
+std::string parse_int32(const std::string &text, std::int32_t &value)
+{
+    std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
+    if (i == text.size())
+        return "expected an integer, found " + quoted(text);
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); i++) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return "expected an integer, found " + quoted(text);
+        // Past 2^31 the value is out of range whatever follows; stop growing.
+        if (magnitude <= int32_high + 1)
+            magnitude = magnitude * 10 + (c - '0');
+    }
+    const std::int64_t signed_value = text[0] == '-' ? -magnitude : magnitude;
+    if (signed_value < int32_low || signed_value > int32_high)
+        return quoted(text) + " is outside the 32-bit range -2147483648 to 2147483647";
+    value = static_cast<std::int32_t>(signed_value);
+    return "";
+}
+
+ReadResult fail(const std::string &where, const std::string &what)
+{
+    return {where + ": " + what};
+}
+
+ReadResult too_long()
+{
+    return {"the input has more than " + std::to_string(max_input_bytes) + " bytes"};
+}
+
+} // namespace
+
+std::string quoted(const std::string &text)
+{
+    constexpr std::size_t shown = 24;
+    std::string out = "'";
+    for (std::size_t i = 0; i < text.size() && i < shown; i++) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '\'') {
+            out += static_cast<char>(byte);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(byte));
+            out += escape;
+        }
+    }
+    if (text.size() > shown)
+        out += "...";
+    return out + "'";
+}
+
+ReadResult read_matrix(const std::string &text, Matrix &matrix)
+{
+    if (text.size() > max_input_bytes)
+        return too_long();
+    const std::vector<Line> lines = split_lines(text);
+    std::vector<std::int32_t> weights;
+    std::uint32_t count = 0;
+    std::uint32_t rows = 0;
+    std::size_t first_row_line = 0;
+    for (const Line &line : lines) {
+        const std::vector<Token> tokens = tokens_of(line.text);
+        if (skipped(tokens))
+            continue;
+        if (rows == 0) {
+            if (tokens.size() > max_nodes)
+                return fail(position(line.number, tokens[max_nodes].column),
+                            "a row has at most " + std::to_string(max_nodes) +
+                                " weights (the explorer takes 1 to " +
+                                std::to_string(max_nodes) + " nodes)");
+            count = static_cast<std::uint32_t>(tokens.size());
+            first_row_line = line.number;
+        } else if (rows == count) {
+            return fail(position(line.number, tokens.front().column),
+                        "the matrix is complete with " + std::to_string(count) +
+                            " rows of " + std::to_string(count) +
+                            " weights, expected the end of the input");
+        }
+        const std::string like = "expected " + std::to_string(count) + " weights like row 1 (line " +
+                                 std::to_string(first_row_line) + ")";
+        if (tokens.size() > count)
+            return fail(position(line.number, tokens[count].column),
+                        "row " + std::to_string(rows + 1) + " has more weights than " +
+                            std::to_string(count) + ": " + like);
+        if (tokens.size() < count)
+            return fail(position(line.number, line.text.size() + 1),
+                        "row " + std::to_string(rows + 1) + " ends after " +
+                            std::to_string(tokens.size()) + " weights: " + like);
+        for (const Token &token : tokens) {
+            std::int32_t value = 0;
+            const std::string problem = parse_int32(token.text, value);
+            if (!problem.empty())
+                return fail(position(line.number, token.column), problem);
+            weights.push_back(value);
+        }
+        rows++;
+    }
+    if (rows == 0)
+        return fail(end_position(lines, text),
+                    "expected a weight matrix (rows of integers), found the end of the input");
+    if (rows < count)
+        return fail(end_position(lines, text),
+                    "expected " + std::to_string(count) + " rows (one per node), found " +
+                        std::to_string(rows) + " before the end of the input");
+    matrix.count = count;
+    matrix.weights = std::move(weights);
+    return {};
+}
+
+ReadResult read_source(const std::string &text, std::uint32_t count, std::uint32_t &source)
+{
+    const std::string expected =
+        "source: expected a node number from 0 to " + std::to_string(count - 1) + ", found ";
+    std::int32_t value = 0;
+    if (!parse_int32(text, value).empty() || value < 0 || static_cast<std::uint32_t>(value) >= count)
+        return {expected + quoted(text)};
+    source = static_cast<std::uint32_t>(value);
+    return {};
+}
+
+ReadResult read_integers(const std::string &text, const char *what,
+                         std::vector<std::int32_t> &values)
+{
+    if (text.size() > max_input_bytes)
+        return too_long();
+    const std::vector<Line> lines = split_lines(text);
+    std::vector<std::int32_t> read;
+    for (const Line &line : lines) {
+        const std::vector<Token> tokens = tokens_of(line.text);
+        if (skipped(tokens))
+            continue;
+        for (const Token &token : tokens) {
+            if (read.size() == max_items)
+                return fail(position(line.number, token.column),
+                            "more than " + std::to_string(max_items) + " " + what + "s");
+            std::int32_t value = 0;
+            const std::string problem = parse_int32(token.text, value);
+            if (!problem.empty())
+                return fail(position(line.number, token.column), problem);
+            read.push_back(value);
+        }
+    }
+    if (read.empty())
+        return fail(end_position(lines, text),
+                    std::string("expected at least one ") + what + ", found the end of the input");
+    values = std::move(read);
+    return {};
+}
+
+ReadResult read_integer_arguments(const std::vector<std::string> &arguments, const char *what,
+                                  std::vector<std::int32_t> &values)
+{
+    if (arguments.size() > max_items)
+        return {"argument " + std::to_string(max_items + 1) + ": more than " +
+                std::to_string(max_items) + " " + what + "s"};
+    std::vector<std::int32_t> read;
+    for (std::size_t i = 0; i < arguments.size(); i++) {
+        std::int32_t value = 0;
+        const std::string problem = parse_int32(arguments[i], value);
+        if (!problem.empty())
+            return {"argument " + std::to_string(i + 1) + ": " + problem};
+        read.push_back(value);
+    }
+    if (read.empty())
+        return {std::string("expected at least one ") + what + " argument"};
+    values = std::move(read);
+    return {};
+}
+
+namespace
+{
+
+// Why s cannot be given to the conversions, or empty: at, when set, is the
+// 0-based byte the problem starts at.
+std::string string_problem(const std::string &s, std::size_t &at)
+{
+    for (std::size_t i = 0; i < s.size() && i < max_string_length; i++)
+        if (s[i] == '\0') {
+            at = i;
+            return "expected a byte other than NUL (the conversions take C strings)";
+        }
+    if (s.size() > max_string_length) {
+        at = max_string_length;
+        return "a string has at most " + std::to_string(max_string_length) + " bytes";
+    }
+    return "";
+}
+
+} // namespace
+
+ReadResult read_strings(const std::string &text, std::vector<std::string> &strings)
+{
+    if (text.size() > max_input_bytes)
+        return too_long();
+    const std::vector<Line> lines = split_lines(text);
+    std::vector<std::string> read;
+    for (const Line &line : lines) {
+        if (read.size() == max_items)
+            return fail(position(line.number, 1), "more than " + std::to_string(max_items) + " strings");
+        std::size_t at = 0;
+        const std::string problem = string_problem(line.text, at);
+        if (!problem.empty())
+            return fail(position(line.number, at + 1), problem);
+        read.push_back(line.text);
+    }
+    if (read.empty())
+        return fail("line 1, column 1", "expected at least one string, found an empty input");
+    strings = std::move(read);
+    return {};
+}
+
+ReadResult read_string_arguments(const std::vector<std::string> &arguments,
+                                 std::vector<std::string> &strings)
+{
+    if (arguments.size() > max_items)
+        return {"argument " + std::to_string(max_items + 1) + ": more than " +
+                std::to_string(max_items) + " strings"};
+    for (std::size_t i = 0; i < arguments.size(); i++) {
+        std::size_t at = 0;
+        const std::string problem = string_problem(arguments[i], at);
+        if (!problem.empty())
+            return {"argument " + std::to_string(i + 1) + ", byte " + std::to_string(at + 1) +
+                    ": " + problem};
+    }
+    if (arguments.empty())
+        return {"expected at least one string argument"};
+    strings = arguments;
+    return {};
+}
