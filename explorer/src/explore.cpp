@@ -86,15 +86,15 @@ std::vector<std::string> conversion_notes(const ConversionRun &run)
 {
     std::vector<std::string> notes;
     if (run.digits.empty()) {
-        notes.push_back(quoted(run.text) + ": no character, value 0");
+        notes.push_back(quoted(run.text, max_string_length) + ": no character, value 0");
         return notes;
     }
-    notes.push_back(quoted(run.text) + ", read from the right:");
+    notes.push_back(quoted(run.text, max_string_length) + ", read from the right:");
     for (const DigitStep &d : run.digits) {
         std::string note = "  position " + std::to_string(d.position) + " " +
                            char_text(d.character) + ", bit " + std::to_string(d.bit) + ": ";
         if (d.bit >= 32)
-            note += "no bit " + std::to_string(d.bit) + " in 32, adds 0";
+            note += "the 32-bit result has no bit " + std::to_string(d.bit) + ", adds 0";
         else if (d.character == '1')
             note += "adds " + std::to_string(d.contribution);
         else if (d.character == '0')

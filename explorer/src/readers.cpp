@@ -119,9 +119,8 @@ ReadResult too_long()
 
 } // namespace
 
-std::string quoted(const std::string &text)
+std::string quoted(const std::string &text, std::size_t shown)
 {
-    constexpr std::size_t shown = 24;
     std::string out = "'";
     for (std::size_t i = 0; i < text.size() && i < shown; i++) {
         const auto byte = static_cast<unsigned char>(text[i]);

@@ -59,7 +59,8 @@ ReadResult read_string_arguments(const std::vector<std::string> &arguments,
                                  std::vector<std::string> &strings);
 
 // text as it can be quoted in a message: printable ASCII as is, every
-// other byte as \xHH, cut after 24 bytes with "...".
-std::string quoted(const std::string &text);
+// other byte (and the quote and backslash) as \xHH, cut after shown bytes
+// with "...".
+std::string quoted(const std::string &text, std::size_t shown = 24);
 
 #endif

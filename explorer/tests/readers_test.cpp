@@ -1,0 +1,222 @@
+// The readers: one table of bad inputs per reader, each with the message it
+// must give, and the good inputs that sit right at their limits.
+#include "readers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct BadInput {
+    const char *name;
+    std::string text;
+    std::string message;
+};
+
+void PrintTo(const BadInput &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::string repeated(const std::string &row, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; i++)
+        out += row;
+    return out;
+}
+
+// A row of n weights "0 0 ... 0".
+std::string zeros(std::size_t n)
+{
+    std::string row;
+    for (std::size_t i = 0; i < n; i++)
+        row += i == 0 ? "0" : " 0";
+    return row + "\n";
+}
+
+std::string bad_input_name(const testing::TestParamInfo<BadInput> &case_info)
+{
+    return case_info.param.name;
+}
+
+class BadMatrix : public testing::TestWithParam<BadInput> {};
+
+TEST_P(BadMatrix, GetsItsMessageAndLeavesTheMatrixAlone)
+{
+    Matrix matrix;
+    matrix.count = 7;
+    const ReadResult result = read_matrix(GetParam().text, matrix);
+    EXPECT_EQ(result.error, GetParam().message);
+    EXPECT_EQ(matrix.count, 7u);
+    EXPECT_TRUE(matrix.weights.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadMatrix,
+    testing::Values(
+        BadInput{"empty", "",
+                 "line 1, column 1: expected a weight matrix (rows of integers), found the end of "
+                 "the input"},
+        BadInput{"only_comments", "# nothing\n\n",
+                 "line 3, column 1: expected a weight matrix (rows of integers), found the end of "
+                 "the input"},
+        BadInput{"ragged_short", "0 4 1\n-1 0\n-1 2 0\n",
+                 "line 2, column 5: row 2 ends after 2 weights: expected 3 weights like row 1 "
+                 "(line 1)"},
+        BadInput{"ragged_long", "0 4\n-1 0 7\n",
+                 "line 2, column 6: row 2 has more weights than 2: expected 2 weights like row 1 "
+                 "(line 1)"},
+        BadInput{"rows_missing", "0 4 1\n-1 0 2\n",
+                 "line 3, column 1: expected 3 rows (one per node), found 2 before the end of the "
+                 "input"},
+        BadInput{"rows_missing_no_newline", "0 4 1\n-1 0 1",
+                 "line 2, column 7: expected 3 rows (one per node), found 2 before the end of the "
+                 "input"},
+        BadInput{"row_too_many", "0 1\n1 0\n1 1\n",
+                 "line 3, column 1: the matrix is complete with 2 rows of 2 weights, expected the "
+                 "end of the input"},
+        BadInput{"not_an_integer", "0 4\nx 0\n", "line 2, column 1: expected an integer, found 'x'"},
+        BadInput{"trailing_junk", "0 4x\n1 0\n", "line 1, column 3: expected an integer, found '4x'"},
+        BadInput{"lone_minus", "0 -\n1 0\n", "line 1, column 3: expected an integer, found '-'"},
+        BadInput{"plus_sign", "0 +4\n1 0\n", "line 1, column 3: expected an integer, found '+4'"},
+        BadInput{"decimal_point", "0 4.5\n1 0\n",
+                 "line 1, column 3: expected an integer, found '4.5'"},
+        BadInput{"nul_byte", std::string("0 4\n1 \0\n", 8),
+                 "line 2, column 3: expected an integer, found '\\x00'"},
+        BadInput{"above_int32", "0 2147483648\n1 0\n",
+                 "line 1, column 3: '2147483648' is outside the 32-bit range -2147483648 to "
+                 "2147483647"},
+        BadInput{"below_int32", "0 -2147483649\n1 0\n",
+                 "line 1, column 3: '-2147483649' is outside the 32-bit range -2147483648 to "
+                 "2147483647"},
+        BadInput{"huge_number", "0 99999999999999999999999999\n1 0\n",
+                 "line 1, column 3: '999999999999999999999999...' is outside the 32-bit range "
+                 "-2147483648 to 2147483647"},
+        BadInput{"too_many_nodes", zeros(27),
+                 "line 1, column 53: a row has at most 26 weights (the explorer takes 1 to 26 "
+                 "nodes)"},
+        BadInput{"too_long", std::string(max_input_bytes + 1, ' '),
+                 "the input has more than 1048576 bytes"}),
+    bad_input_name);
+
+TEST(ReadMatrix, TakesTheProgramsFormWithCommentsCrLfAndTheWholeRange)
+{
+    Matrix matrix;
+    const ReadResult result =
+        read_matrix("# a comment\r\n  0\t2147483647\r\n\r\n-2147483648 -1", matrix);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(matrix.count, 2u);
+    EXPECT_EQ(matrix.weights, (std::vector<std::int32_t>{0, 2147483647, -2147483648, -1}));
+}
+
+TEST(ReadMatrix, TakesTwentySixNodes)
+{
+    Matrix matrix;
+    ASSERT_TRUE(read_matrix(repeated(zeros(26), 26), matrix).ok());
+    EXPECT_EQ(matrix.count, 26u);
+    EXPECT_EQ(matrix.weights.size(), 26u * 26u);
+}
+
+TEST(ReadSource, NamesTheNodesOfTheGraph)
+{
+    std::uint32_t source = 9;
+    EXPECT_TRUE(read_source("4", 5, source).ok());
+    EXPECT_EQ(source, 4u);
+    for (const char *bad : {"5", "-1", "x", "", "1.0", "4294967296"})
+        EXPECT_EQ(read_source(bad, 5, source).error,
+                  "source: expected a node number from 0 to 4, found " + quoted(bad))
+            << bad;
+    EXPECT_EQ(source, 4u);
+}
+
+class BadKeys : public testing::TestWithParam<BadInput> {};
+
+TEST_P(BadKeys, GetsItsMessage)
+{
+    std::vector<std::int32_t> keys{1};
+    EXPECT_EQ(read_integers(GetParam().text, "key", keys).error, GetParam().message);
+    EXPECT_EQ(keys, std::vector<std::int32_t>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadKeys,
+    testing::Values(
+        BadInput{"empty", "", "line 1, column 1: expected at least one key, found the end of the input"},
+        BadInput{"blank_lines", "\n \n",
+                 "line 3, column 1: expected at least one key, found the end of the input"},
+        BadInput{"not_an_integer", "50 60\n70 sixty\n",
+                 "line 2, column 4: expected an integer, found 'sixty'"},
+        BadInput{"above_int32", "4294967296",
+                 "line 1, column 1: '4294967296' is outside the 32-bit range -2147483648 to "
+                 "2147483647"},
+        BadInput{"comment_after_keys", "50 # sixty\n",
+                 "line 1, column 4: expected an integer, found '#'"},
+        BadInput{"too_many", repeated("7 ", 1001),
+                 "line 1, column 2001: more than 1000 keys"}),
+    bad_input_name);
+
+TEST(ReadIntegers, TakesAThousandAndBothEndsOfTheRange)
+{
+    std::vector<std::int32_t> values;
+    ASSERT_TRUE(read_integers(repeated("-2147483648 2147483647\n", 500), "integer", values).ok());
+    ASSERT_EQ(values.size(), 1000u);
+    EXPECT_EQ(values.front(), -2147483648);
+    EXPECT_EQ(values.back(), 2147483647);
+}
+
+TEST(ReadIntegerArguments, NamesTheArgument)
+{
+    std::vector<std::int32_t> values;
+    EXPECT_EQ(read_integer_arguments({"1", "2", "0x3"}, "integer", values).error,
+              "argument 3: expected an integer, found '0x3'");
+    EXPECT_EQ(read_integer_arguments({}, "key", values).error, "expected at least one key argument");
+    EXPECT_EQ(read_integer_arguments(std::vector<std::string>(1001, "1"), "key", values).error,
+              "argument 1001: more than 1000 keys");
+    ASSERT_TRUE(read_integer_arguments({"-5", "0"}, "integer", values).ok());
+    EXPECT_EQ(values, (std::vector<std::int32_t>{-5, 0}));
+}
+
+class BadStrings : public testing::TestWithParam<BadInput> {};
+
+TEST_P(BadStrings, GetsItsMessage)
+{
+    std::vector<std::string> strings{"kept"};
+    EXPECT_EQ(read_strings(GetParam().text, strings).error, GetParam().message);
+    EXPECT_EQ(strings, std::vector<std::string>{"kept"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadStrings,
+    testing::Values(
+        BadInput{"empty", "", "line 1, column 1: expected at least one string, found an empty input"},
+        BadInput{"nul_byte", std::string("1101\n10\0" "1\n", 10),
+                 "line 2, column 3: expected a byte other than NUL (the conversions take C "
+                 "strings)"},
+        BadInput{"too_long", "1\n" + std::string(65, '1') + "\n",
+                 "line 2, column 65: a string has at most 64 bytes"},
+        BadInput{"too_many", repeated("1\n", 1001), "line 1001, column 1: more than 1000 strings"}),
+    bad_input_name);
+
+TEST(ReadStrings, TakesEveryLineAsItIsAndAnyByteButNul)
+{
+    std::vector<std::string> strings;
+    const std::string long_one(64, '\xFF');
+    ASSERT_TRUE(read_strings("1101\r\n\n 3 1#\x01\n" + long_one, strings).ok());
+    EXPECT_EQ(strings, (std::vector<std::string>{"1101", "", " 3 1#\x01", long_one}));
+}
+
+TEST(ReadStringArguments, NamesTheArgumentAndTheByte)
+{
+    std::vector<std::string> strings;
+    EXPECT_EQ(read_string_arguments({"1", std::string(70, '0')}, strings).error,
+              "argument 2, byte 65: a string has at most 64 bytes");
+    EXPECT_EQ(read_string_arguments({}, strings).error, "expected at least one string argument");
+    ASSERT_TRUE(read_string_arguments({"", "3101"}, strings).ok());
+    EXPECT_EQ(strings, (std::vector<std::string>{"", "3101"}));
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+// The recorder's trace from node 0 against Quillstep's own driver on
+// generated graphs: the same distance block after the seeding and after
+// every visit, and the same arrow path.
+#include "Quillstep.h"
+#include "graph.h"
+#include "graph_fixture.h"
+#include "graph_release.h"
+#include "recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+TEST(RecordDijkstra, SourceZeroPrintsWhatQuillstepPrints)
+{
+    std::mt19937 rng(17);
+    for (int g = 0; g < 150; g++) {
+        const std::uint32_t count = 1 + static_cast<std::uint32_t>(rng() % 26);
+        Matrix matrix{count, std::vector<std::int32_t>(count * count, -1)};
+        for (std::int32_t &w : matrix.weights) {
+            const auto pick = rng() % 6;
+            if (pick < 2)
+                w = static_cast<std::int32_t>(1 + rng() % 30);
+            else if (pick == 2)
+                w = static_cast<std::int32_t>(rng());
+        }
+        graph_node *graph = make_graph(matrix.weights.data(), count);
+        std::uint32_t *distances = nullptr;
+        const std::string printed = captured([&] { distances = dijkstra(graph, count); });
+        const DijkstraRun run = record_dijkstra(matrix, 0);
+        std::string trace;
+        for (const DijkstraStep &step : run.steps)
+            trace += step.block;
+        EXPECT_EQ(trace + run.path_arrows, printed) << "graph " << g;
+        EXPECT_EQ(run.distances, std::vector<std::uint32_t>(distances, distances + count));
+        // Quillstep keeps its working arrays; only the distances come back.
+        std::free(distances);
+        free_graph(graph, count);
+    }
+}
+
+} // namespace
