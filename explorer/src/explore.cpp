@@ -262,8 +262,8 @@ Outcome run_avl(const Request &request)
 {
     std::vector<std::int32_t> keys;
     const ReadResult read = request.from_arguments
-                                ? read_integer_arguments(request.arguments, "key", keys)
-                                : read_integers(request.text, "key", keys);
+                                ? read_integer_arguments(request.arguments, "key", max_items, keys)
+                                : read_integers(request.text, "key", max_items, keys);
     if (!read.ok())
         return {2, "", read.error};
     const AvlRun run = record_avl(keys);
@@ -285,6 +285,7 @@ Outcome run_avl(const Request &request)
                                     ",\"at\":" + (rotated ? json_number(r.at) : "null") +
                                     ",\"lifted\":" + (rotated ? json_number(r.lifted) : "null") +
                                     ",\"tree\":" + json_tree(s.tree.get()) +
+                                    ",\"shape\":" + json_string(shape_with_heights(s.tree.get())) +
                                     ",\"note\":" + json_string(avl_note(s)) + "}";
                          }) +
               ",\"printed\":" + json_string(run.printed) + "}";
@@ -354,8 +355,8 @@ Outcome run_binary(const Request &request)
 {
     std::vector<std::int32_t> values;
     const ReadResult read = request.from_arguments
-                                ? read_integer_arguments(request.arguments, "integer", values)
-                                : read_integers(request.text, "integer", values);
+                                ? read_integer_arguments(request.arguments, "integer", max_integers, values)
+                                : read_integers(request.text, "integer", max_integers, values);
     if (!read.ok())
         return {2, "", read.error};
     Outcome outcome;

@@ -206,7 +206,7 @@ ReadResult read_source(const std::string &text, std::uint32_t count, std::uint32
     return {};
 }
 
-ReadResult read_integers(const std::string &text, const char *what,
+ReadResult read_integers(const std::string &text, const char *what, std::size_t limit,
                          std::vector<std::int32_t> &values)
 {
     if (text.size() > max_input_bytes)
@@ -218,9 +218,9 @@ ReadResult read_integers(const std::string &text, const char *what,
         if (skipped(tokens))
             continue;
         for (const Token &token : tokens) {
-            if (read.size() == max_items)
+            if (read.size() == limit)
                 return fail(position(line.number, token.column),
-                            "more than " + std::to_string(max_items) + " " + what + "s");
+                            "more than " + std::to_string(limit) + " " + what + "s");
             std::int32_t value = 0;
             const std::string problem = parse_int32(token.text, value);
             if (!problem.empty())
@@ -236,11 +236,11 @@ ReadResult read_integers(const std::string &text, const char *what,
 }
 
 ReadResult read_integer_arguments(const std::vector<std::string> &arguments, const char *what,
-                                  std::vector<std::int32_t> &values)
+                                  std::size_t limit, std::vector<std::int32_t> &values)
 {
-    if (arguments.size() > max_items)
-        return {"argument " + std::to_string(max_items + 1) + ": more than " +
-                std::to_string(max_items) + " " + what + "s"};
+    if (arguments.size() > limit)
+        return {"argument " + std::to_string(limit + 1) + ": more than " + std::to_string(limit) +
+                " " + what + "s"};
     std::vector<std::int32_t> read;
     for (std::size_t i = 0; i < arguments.size(); i++) {
         std::int32_t value = 0;

@@ -11,7 +11,8 @@
 
 // Limits of what the explorer takes.
 constexpr std::uint32_t max_nodes = 26;
-constexpr std::size_t max_items = 1000;
+constexpr std::size_t max_items = 1000;    // keys, strings
+constexpr std::size_t max_integers = 2048; // room for Pellimore's 0 to 1024
 constexpr std::size_t max_string_length = 64;
 constexpr std::size_t max_input_bytes = 1 << 20;
 
@@ -40,14 +41,14 @@ ReadResult read_matrix(const std::string &text, Matrix &matrix);
 // value).
 ReadResult read_source(const std::string &text, std::uint32_t count, std::uint32_t &source);
 
-// Reads 1 to max_items whitespace-separated 32-bit integers; blank lines
-// and '#' lines are skipped. what names one item in messages ("key").
-ReadResult read_integers(const std::string &text, const char *what,
+// Reads 1 to limit whitespace-separated 32-bit integers; blank lines and
+// '#' lines are skipped. what names one item in messages ("key").
+ReadResult read_integers(const std::string &text, const char *what, std::size_t limit,
                          std::vector<std::int32_t> &values);
 
 // The same from command-line arguments, one integer each.
 ReadResult read_integer_arguments(const std::vector<std::string> &arguments, const char *what,
-                                  std::vector<std::int32_t> &values);
+                                  std::size_t limit, std::vector<std::int32_t> &values);
 
 // Reads 1 to max_items strings, one a line (every line, an empty one too),
 // each up to max_string_length bytes of anything but NUL. A line ends at

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     std::vector<std::int32_t> keys;
-    const ReadResult k = read_integers(text, "key", keys);
+    const ReadResult k = read_integers(text, "key", max_items, keys);
     check(k.ok() ? !keys.empty() && keys.size() <= max_items : well_placed(k.error),
           "keys out of range or message without a place");
 

@@ -138,7 +138,7 @@ class BadKeys : public testing::TestWithParam<BadInput> {};
 TEST_P(BadKeys, GetsItsMessage)
 {
     std::vector<std::int32_t> keys{1};
-    EXPECT_EQ(read_integers(GetParam().text, "key", keys).error, GetParam().message);
+    EXPECT_EQ(read_integers(GetParam().text, "key", max_items, keys).error, GetParam().message);
     EXPECT_EQ(keys, std::vector<std::int32_t>{1});
 }
 
@@ -159,24 +159,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 1, column 2001: more than 1000 keys"}),
     bad_input_name);
 
-TEST(ReadIntegers, TakesAThousandAndBothEndsOfTheRange)
+TEST(ReadIntegers, TakesTheirLimitAndBothEndsOfTheRange)
 {
     std::vector<std::int32_t> values;
-    ASSERT_TRUE(read_integers(repeated("-2147483648 2147483647\n", 500), "integer", values).ok());
-    ASSERT_EQ(values.size(), 1000u);
+    ASSERT_TRUE(
+        read_integers(repeated("-2147483648 2147483647\n", 1024), "integer", 2048, values).ok());
+    ASSERT_EQ(values.size(), 2048u);
     EXPECT_EQ(values.front(), -2147483648);
     EXPECT_EQ(values.back(), 2147483647);
+    EXPECT_EQ(read_integers("1 2\n3", "integer", 2, values).error,
+              "line 2, column 1: more than 2 integers");
 }
 
 TEST(ReadIntegerArguments, NamesTheArgument)
 {
     std::vector<std::int32_t> values;
-    EXPECT_EQ(read_integer_arguments({"1", "2", "0x3"}, "integer", values).error,
+    EXPECT_EQ(read_integer_arguments({"1", "2", "0x3"}, "integer", 9, values).error,
               "argument 3: expected an integer, found '0x3'");
-    EXPECT_EQ(read_integer_arguments({}, "key", values).error, "expected at least one key argument");
-    EXPECT_EQ(read_integer_arguments(std::vector<std::string>(1001, "1"), "key", values).error,
+    EXPECT_EQ(read_integer_arguments({}, "key", 9, values).error, "expected at least one key argument");
+    EXPECT_EQ(read_integer_arguments(std::vector<std::string>(1001, "1"), "key", 1000, values).error,
               "argument 1001: more than 1000 keys");
-    ASSERT_TRUE(read_integer_arguments({"-5", "0"}, "integer", values).ok());
+    ASSERT_TRUE(read_integer_arguments({"-5", "0"}, "integer", 9, values).ok());
     EXPECT_EQ(values, (std::vector<std::int32_t>{-5, 0}));
 }
 
