@@ -52,8 +52,7 @@ std::string step_note(const DijkstraStep &step)
 
 std::string end_note(const DijkstraRun &run)
 {
-    return run.no_candidate ? "no unvisited node is reachable: the run ends"
-                            : "every node visited";
+    return run.no_candidate ? "no unvisited node is reachable: the run ends" : "every node visited";
 }
 
 std::string avl_note(const AvlStep &step)
@@ -91,17 +90,17 @@ std::vector<std::string> conversion_notes(const ConversionRun &run)
     }
     notes.push_back(quoted(run.text, max_string_length) + ", read from the right:");
     for (const DigitStep &d : run.digits) {
-        std::string note = "  position " + std::to_string(d.position) + " " +
+        std::string line = "  position " + std::to_string(d.position) + " " +
                            char_text(d.character) + ", bit " + std::to_string(d.bit) + ": ";
         if (d.bit >= 32)
-            note += "the 32-bit result has no bit " + std::to_string(d.bit) + ", adds 0";
+            line += "the 32-bit result has no bit " + std::to_string(d.bit) + ", adds 0";
         else if (d.character == '1')
-            note += "adds " + std::to_string(d.contribution);
+            line += "adds " + std::to_string(d.contribution);
         else if (d.character == '0')
-            note += "adds 0";
+            line += "adds 0";
         else
-            note += "not '1', adds 0 (lenient)";
-        notes.push_back(note + ", value " + std::to_string(d.lenient));
+            line += "not '1', adds 0 (lenient)";
+        notes.push_back(line + ", value " + std::to_string(d.lenient));
         if (run.stop != StrictStop::none && d.position == run.stop_position)
             notes.push_back(run.stop == StrictStop::foreign
                                 ? "  the strict rule stops here: not a binary digit, -1"
@@ -134,7 +133,7 @@ std::vector<std::string> binary_notes(const BinaryRun &run)
     return notes;
 }
 
-void note(std::string &out, const std::string &text)
+void add_note(std::string &out, const std::string &text)
 {
     out += "# " + text + "\n";
 }
@@ -143,6 +142,7 @@ void note(std::string &out, const std::string &text)
 
 std::string json_string(const std::string &text)
 {
+    static const char hex[] = "0123456789abcdef";
     std::string out = "\"";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -152,16 +152,37 @@ std::string json_string(const std::string &text)
         } else if (c == '\n') {
             out += "\\n";
         } else if (byte < 0x20 || byte == 0x7F) {
-            static const char hex[] = "0123456789abcdef";
             out += "\\u00";
             out += hex[byte >> 4];
             out += hex[byte & 0xF];
         } else {
-            out += c;
+            out += c; // other bytes pass through; the page reads them as UTF-8
         }
     }
     return out + "\"";
 }
+
+std::string json_number(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+// One JSON object, field by field.
+struct JsonObject {
+    std::string text;
+
+    JsonObject &add(const char *name, const std::string &json)
+    {
+        text += text.empty() ? "{\"" : ",\"";
+        text += name;
+        text += "\":" + json;
+        return *this;
+    }
+    std::string done() const
+    {
+        return text.empty() ? "{}" : text + "}";
+    }
+};
 
 template <typename T, typename F> std::string json_array(const std::vector<T> &items, F item)
 {
@@ -169,11 +190,6 @@ template <typename T, typename F> std::string json_array(const std::vector<T> &i
     for (std::size_t i = 0; i < items.size(); i++)
         out += (i == 0 ? "" : ",") + item(items[i]);
     return out + "]";
-}
-
-std::string json_number(std::int64_t value)
-{
-    return std::to_string(value);
 }
 
 std::string json_distances(const std::vector<std::uint32_t> &distances)
@@ -186,12 +202,121 @@ std::string json_ints(const std::vector<std::int32_t> &values)
     return json_array(values, [](std::int32_t v) { return json_number(v); });
 }
 
+// A tree as nested [key, height, left, right], null for an empty one.
 std::string json_tree(const Tree *tree)
 {
     if (tree == nullptr)
         return "null";
     return "[" + json_number(tree->key) + "," + json_number(tree->height) + "," +
            json_tree(tree->left.get()) + "," + json_tree(tree->right.get()) + "]";
+}
+
+std::string json_edge(const EdgeStep &e)
+{
+    return JsonObject()
+        .add("from", json_number(e.from))
+        .add("to", json_number(e.target))
+        .add("outcome", json_string(relaxation_name(e.outcome)))
+        .done();
+}
+
+std::string json_dijkstra_step(const DijkstraStep &s)
+{
+    return JsonObject()
+        .add("kind", json_string(s.kind == DijkstraStepKind::seed ? "seed" : "visit"))
+        .add("node", json_number(s.node))
+        .add("edges", json_array(s.edges, json_edge))
+        .add("distances", json_distances(s.distances))
+        .add("visited", json_ints(s.visited))
+        .add("path", json_ints(s.path))
+        .add("block", json_string(s.block))
+        .add("note", json_string(step_note(s)))
+        .done();
+}
+
+std::string json_dijkstra(const DijkstraRun &run)
+{
+    const Matrix &m = run.matrix;
+    return JsonObject()
+        .add("ok", "true")
+        .add("command", json_string("dijkstra"))
+        .add("count", json_number(m.count))
+        .add("source", json_number(run.source))
+        .add("weights", json_ints(m.weights))
+        .add("listing", json_string(run.graph_listing))
+        .add("steps", json_array(run.steps, json_dijkstra_step))
+        .add("end", json_string(end_note(run)))
+        .add("distances", json_distances(run.distances))
+        .add("parents",
+             json_ints(tree_parents(m.weights.data(), m.count, run.distances.data(), run.order)))
+        .add("pathArrows", json_string(run.path_arrows))
+        .add("pathPlain", json_string(run.path_plain))
+        .done();
+}
+
+std::string json_avl_step(const AvlStep &s)
+{
+    const Rebalancing &r = s.rebalancing;
+    const bool rotated = r.rotation != Rotation::none;
+    return JsonObject()
+        .add("key", json_number(s.key))
+        .add("path", json_ints(s.search_path))
+        .add("duplicate", r.duplicate ? "true" : "false")
+        .add("rotation", rotated ? json_string(rotation_name(r.rotation)) : "null")
+        .add("at", rotated ? json_number(r.at) : "null")
+        .add("lifted", rotated ? json_number(r.lifted) : "null")
+        .add("tree", json_tree(s.tree.get()))
+        .add("shape", json_string(shape_with_heights(s.tree.get())))
+        .add("note", json_string(avl_note(s)))
+        .done();
+}
+
+std::string json_digit(const DigitStep &d)
+{
+    return JsonObject()
+        .add("position", json_number(static_cast<std::int64_t>(d.position)))
+        .add("char", json_string(std::string(1, d.character)))
+        .add("bit", json_number(static_cast<std::int64_t>(d.bit)))
+        .add("adds", json_number(d.contribution))
+        .add("value", json_number(d.lenient))
+        .add("strict", json_number(d.strict))
+        .done();
+}
+
+std::string json_conversion(const ConversionRun &r)
+{
+    return JsonObject()
+        .add("text", json_string(r.text))
+        .add("digits", json_array(r.digits, json_digit))
+        .add("lenient", json_number(r.lenient))
+        .add("strict", json_number(r.strict))
+        .add("stop", r.stop == StrictStop::none
+                         ? std::string("null")
+                         : json_number(static_cast<std::int64_t>(r.stop_position)))
+        .add("lenientLine", json_string(r.lenient_line))
+        .add("strictLine", json_string(r.strict_line))
+        .add("notes", json_array(conversion_notes(r), json_string))
+        .done();
+}
+
+std::string json_division(const Division &d)
+{
+    return JsonObject()
+        .add("dividend", json_number(d.dividend))
+        .add("quotient", json_number(d.quotient))
+        .add("digit", json_number(d.digit))
+        .done();
+}
+
+std::string json_binary(const BinaryRun &r)
+{
+    return JsonObject()
+        .add("value", json_number(r.value))
+        .add("divisions", json_array(r.divisions, json_division))
+        .add("digits", json_string(r.digits))
+        .add("line", json_string(r.line))
+        .add("notes", json_array(binary_notes(r), json_string))
+        .done();
 }
 
 // ---- the four commands ----
@@ -210,49 +335,21 @@ Outcome run_dijkstra(const Request &request)
     std::string &out = outcome.output;
     if (request.mermaid) {
         out = graph_picture(matrix.weights.data(), matrix.count) + "\n" +
-              shortest_path_tree_picture(matrix.weights.data(), matrix.count,
-                                         run.distances.data(), run.order);
+              shortest_path_tree_picture(matrix.weights.data(), matrix.count, run.distances.data(),
+                                         run.order);
     } else if (request.json) {
-        const std::vector<std::int32_t> parents = tree_parents(
-            matrix.weights.data(), matrix.count, run.distances.data(), run.order);
-        out = "{\"ok\":true,\"command\":\"dijkstra\",\"count\":" + json_number(matrix.count) +
-              ",\"source\":" + json_number(source) + ",\"weights\":" + json_ints(matrix.weights) +
-              ",\"listing\":" + json_string(run.graph_listing) + ",\"steps\":" +
-              json_array(run.steps,
-                         [](const DijkstraStep &s) {
-                             return "{\"kind\":\"" +
-                                    std::string(s.kind == DijkstraStepKind::seed ? "seed"
-                                                                                 : "visit") +
-                                    "\",\"node\":" + json_number(s.node) + ",\"edges\":" +
-                                    json_array(s.edges,
-                                               [](const EdgeStep &e) {
-                                                   return "{\"from\":" + json_number(e.from) +
-                                                          ",\"to\":" + json_number(e.target) +
-                                                          ",\"outcome\":\"" +
-                                                          relaxation_name(e.outcome) + "\"}";
-                                               }) +
-                                    ",\"distances\":" + json_distances(s.distances) +
-                                    ",\"visited\":" + json_ints(s.visited) +
-                                    ",\"path\":" + json_ints(s.path) +
-                                    ",\"block\":" + json_string(s.block) +
-                                    ",\"note\":" + json_string(step_note(s)) + "}";
-                         }) +
-              ",\"end\":" + json_string(end_note(run)) +
-              ",\"distances\":" + json_distances(run.distances) +
-              ",\"parents\":" + json_ints(parents) +
-              ",\"pathArrows\":" + json_string(run.path_arrows) +
-              ",\"pathPlain\":" + json_string(run.path_plain) + "}";
+        out = json_dijkstra(run);
     } else {
-        note(out, "dijkstra on " + std::to_string(matrix.count) + " nodes from source " +
-                      std::to_string(source));
+        add_note(out, "dijkstra on " + std::to_string(matrix.count) + " nodes from source " +
+                          std::to_string(source));
         out += run.graph_listing;
         for (const DijkstraStep &step : run.steps) {
-            note(out, step_note(step));
+            add_note(out, step_note(step));
             out += step.block;
         }
-        note(out, end_note(run));
+        add_note(out, end_note(run));
         out += run.path_arrows;
-        note(out, "the distances dijkstra returns");
+        add_note(out, "the distances dijkstra returns");
         out += run.steps.back().block;
     }
     return outcome;
@@ -272,27 +369,16 @@ Outcome run_avl(const Request &request)
     if (request.mermaid) {
         out = avl_steps_picture(run.steps);
     } else if (request.json) {
-        out = "{\"ok\":true,\"command\":\"avl\",\"steps\":" +
-              json_array(run.steps,
-                         [](const AvlStep &s) {
-                             const Rebalancing &r = s.rebalancing;
-                             const bool rotated = r.rotation != Rotation::none;
-                             return "{\"key\":" + json_number(s.key) +
-                                    ",\"path\":" + json_ints(s.search_path) +
-                                    ",\"duplicate\":" + (r.duplicate ? "true" : "false") +
-                                    ",\"rotation\":" +
-                                    (rotated ? json_string(rotation_name(r.rotation)) : "null") +
-                                    ",\"at\":" + (rotated ? json_number(r.at) : "null") +
-                                    ",\"lifted\":" + (rotated ? json_number(r.lifted) : "null") +
-                                    ",\"tree\":" + json_tree(s.tree.get()) +
-                                    ",\"shape\":" + json_string(shape_with_heights(s.tree.get())) +
-                                    ",\"note\":" + json_string(avl_note(s)) + "}";
-                         }) +
-              ",\"printed\":" + json_string(run.printed) + "}";
+        out = JsonObject()
+                  .add("ok", "true")
+                  .add("command", json_string("avl"))
+                  .add("steps", json_array(run.steps, json_avl_step))
+                  .add("printed", json_string(run.printed))
+                  .done();
     } else {
         for (const AvlStep &step : run.steps)
-            note(out, avl_note(step));
-        note(out, "print_tree of the final tree");
+            add_note(out, avl_note(step));
+        add_note(out, "print_tree of the final tree");
         out += run.printed;
     }
     return outcome;
@@ -306,45 +392,21 @@ Outcome run_convert(const Request &request)
                                 : read_strings(request.text, strings);
     if (!read.ok())
         return {2, "", read.error};
-    Outcome outcome;
-    std::string &out = outcome.output;
     std::vector<ConversionRun> runs;
     for (const std::string &s : strings)
         runs.push_back(record_conversion(s));
+    Outcome outcome;
+    std::string &out = outcome.output;
     if (request.json) {
-        out = "{\"ok\":true,\"command\":\"convert\",\"items\":" +
-              json_array(runs,
-                         [](const ConversionRun &r) {
-                             return "{\"text\":" + json_string(r.text) + ",\"digits\":" +
-                                    json_array(r.digits,
-                                               [](const DigitStep &d) {
-                                                   return "{\"position\":" +
-                                                          json_number(static_cast<std::int64_t>(
-                                                              d.position)) +
-                                                          ",\"char\":" +
-                                                          json_string(std::string(1, d.character)) +
-                                                          ",\"bit\":" +
-                                                          json_number(static_cast<std::int64_t>(
-                                                              d.bit)) +
-                                                          ",\"adds\":" + json_number(d.contribution) +
-                                                          ",\"value\":" + json_number(d.lenient) +
-                                                          ",\"strict\":" + json_number(d.strict) +
-                                                          "}";
-                                               }) +
-                                    ",\"lenient\":" + json_number(r.lenient) +
-                                    ",\"strict\":" + json_number(r.strict) + ",\"stop\":" +
-                                    (r.stop == StrictStop::none
-                                         ? std::string("null")
-                                         : json_number(static_cast<std::int64_t>(r.stop_position))) +
-                                    ",\"lenientLine\":" + json_string(r.lenient_line) +
-                                    ",\"strictLine\":" + json_string(r.strict_line) + ",\"notes\":" +
-                                    json_array(conversion_notes(r), json_string) + "}";
-                         }) +
-              "}";
+        out = JsonObject()
+                  .add("ok", "true")
+                  .add("command", json_string("convert"))
+                  .add("items", json_array(runs, json_conversion))
+                  .done();
     } else {
         for (const ConversionRun &r : runs) {
             for (const std::string &n : conversion_notes(r))
-                note(out, n);
+                add_note(out, n);
             out += r.lenient_line + r.strict_line;
         }
     }
@@ -354,39 +416,27 @@ Outcome run_convert(const Request &request)
 Outcome run_binary(const Request &request)
 {
     std::vector<std::int32_t> values;
-    const ReadResult read = request.from_arguments
-                                ? read_integer_arguments(request.arguments, "integer", max_integers, values)
-                                : read_integers(request.text, "integer", max_integers, values);
+    const ReadResult read =
+        request.from_arguments
+            ? read_integer_arguments(request.arguments, "integer", max_integers, values)
+            : read_integers(request.text, "integer", max_integers, values);
     if (!read.ok())
         return {2, "", read.error};
-    Outcome outcome;
-    std::string &out = outcome.output;
     std::vector<BinaryRun> runs;
     for (const std::int32_t v : values)
         runs.push_back(record_binary(v));
+    Outcome outcome;
+    std::string &out = outcome.output;
     if (request.json) {
-        out = "{\"ok\":true,\"command\":\"binary\",\"items\":" +
-              json_array(runs,
-                         [](const BinaryRun &r) {
-                             return "{\"value\":" + json_number(r.value) + ",\"divisions\":" +
-                                    json_array(r.divisions,
-                                               [](const Division &d) {
-                                                   return "{\"dividend\":" +
-                                                          json_number(d.dividend) +
-                                                          ",\"quotient\":" +
-                                                          json_number(d.quotient) +
-                                                          ",\"digit\":" + json_number(d.digit) +
-                                                          "}";
-                                               }) +
-                                    ",\"digits\":" + json_string(r.digits) +
-                                    ",\"line\":" + json_string(r.line) + ",\"notes\":" +
-                                    json_array(binary_notes(r), json_string) + "}";
-                         }) +
-              "}";
+        out = JsonObject()
+                  .add("ok", "true")
+                  .add("command", json_string("binary"))
+                  .add("items", json_array(runs, json_binary))
+                  .done();
     } else {
         for (const BinaryRun &r : runs) {
             for (const std::string &n : binary_notes(r))
-                note(out, n);
+                add_note(out, n);
             out += r.line;
         }
     }
@@ -394,6 +444,11 @@ Outcome run_binary(const Request &request)
 }
 
 } // namespace
+
+std::string explore_error_json(const std::string &message)
+{
+    return JsonObject().add("ok", "false").add("error", json_string(message)).done();
+}
 
 Outcome explore(const Request &request)
 {
@@ -408,6 +463,7 @@ Outcome explore(const Request &request)
         return run_convert(request);
     if (request.command == "binary")
         return run_binary(request);
-    return {2, "", "unknown command " + quoted(request.command) +
-                       ": expected dijkstra, avl, convert or binary"};
+    return {2, "",
+            "unknown command " + quoted(request.command) +
+                ": expected dijkstra, avl, convert or binary"};
 }

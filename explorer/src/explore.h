@@ -8,13 +8,13 @@
 #include <vector>
 
 struct Request {
-    std::string command;              // dijkstra, avl, convert or binary
-    std::string text;                 // the input, when not from arguments
-    bool from_arguments = false;      // take the items from arguments
+    std::string command;         // dijkstra, avl, convert or binary
+    std::string text;            // the input, when not from arguments
+    bool from_arguments = false; // take the items from arguments
     std::vector<std::string> arguments;
-    std::string source = "0";         // dijkstra's source node, as typed
-    bool mermaid = false;             // the guide's pictures instead of the trace
-    bool json = false;                // the steps as JSON, for the page
+    std::string source = "0"; // dijkstra's source node, as typed
+    bool mermaid = false;     // the guide's pictures instead of the trace
+    bool json = false;        // the steps as JSON, for the page
 };
 
 struct Outcome {
@@ -25,5 +25,8 @@ struct Outcome {
 
 // Reads the request's input strictly and records the run.
 Outcome explore(const Request &request);
+
+// The JSON the page reads for bad input: {"ok":false,"error":message}.
+std::string explore_error_json(const std::string &message);
 
 #endif

@@ -4,6 +4,7 @@
 #include "explore.h"
 #include "readers.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,8 +34,7 @@ bool read_input(const std::string &path, std::string &text, std::string &error)
     }
     char buffer[4096];
     std::size_t got = 0;
-    while (text.size() <= max_input_bytes &&
-           (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while (text.size() <= max_input_bytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, got);
     const bool failed = std::ferror(file) != 0;
     if (file != stdin)
@@ -52,11 +52,42 @@ int fail(const std::string &message)
     return 2;
 }
 
+// Fills request and file from the arguments after the command; false with
+// a message for an unknown option or a missing value.
+bool parse_options(const std::vector<std::string> &args, Request &request, std::string &file,
+                   std::string &error)
+{
+    bool options_done = false;
+    for (std::size_t i = 1; i < args.size(); i++) {
+        const std::string &a = args[i];
+        const bool option = !options_done && a.size() > 1 && a[0] == '-' && a[1] == '-';
+        if (!option) {
+            request.arguments.push_back(a);
+        } else if (a == "--") {
+            options_done = true;
+        } else if (a == "--mermaid") {
+            request.mermaid = true;
+        } else if (a == "--json") {
+            request.json = true;
+        } else if (a == "--source" || a == "--file") {
+            if (i + 1 == args.size()) {
+                error = a + ": expected a value after it";
+                return false;
+            }
+            (a == "--source" ? request.source : file) = args[++i];
+        } else {
+            error = "unknown option " + quoted(a) + "\n" + usage;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return fail(std::string("expected a command\n") + usage);
     if (args[0] == "--help" || args[0] == "-h") {
@@ -66,26 +97,11 @@ int main(int argc, char **argv)
     Request request;
     request.command = args[0];
     std::string file;
-    bool options_done = false;
-    for (std::size_t i = 1; i < args.size(); i++) {
-        const std::string &a = args[i];
-        if (!options_done && a == "--") {
-            options_done = true;
-        } else if (!options_done && a == "--mermaid") {
-            request.mermaid = true;
-        } else if (!options_done && a == "--json") {
-            request.json = true;
-        } else if (!options_done && (a == "--source" || a == "--file")) {
-            if (i + 1 == args.size())
-                return fail(a + ": expected a value after it");
-            (a == "--source" ? request.source : file) = args[++i];
-        } else if (!options_done && a.size() > 1 && a[0] == '-' && a[1] == '-') {
-            return fail("unknown option " + quoted(a) + "\n" + usage);
-        } else {
-            request.arguments.push_back(a);
-        }
-    }
+    std::string error;
+    if (!parse_options(args, request, file, error))
+        return fail(error);
     if (request.command == "dijkstra") {
+        // The matrix comes from a file or standard input, never arguments.
         if (request.arguments.size() > 1)
             return fail("dijkstra reads one matrix file, found " +
                         std::to_string(request.arguments.size()) + " names");
@@ -96,11 +112,8 @@ int main(int argc, char **argv)
     request.from_arguments = !request.arguments.empty();
     if (request.from_arguments && !file.empty())
         return fail("give the items as arguments or --file, not both");
-    if (!request.from_arguments) {
-        std::string error;
-        if (!read_input(file.empty() ? "-" : file, request.text, error))
-            return fail(error);
-    }
+    if (!request.from_arguments && !read_input(file.empty() ? "-" : file, request.text, error))
+        return fail(error);
     const Outcome outcome = explore(request);
     if (outcome.status != 0)
         return fail(outcome.error);

@@ -16,19 +16,6 @@ extern "C" const char *explorer_run(const char *command, const char *text, const
     request.source = source;
     request.json = true;
     const Outcome outcome = explore(request);
-    if (outcome.status != 0) {
-        answer = "{\"ok\":false,\"error\":\"";
-        for (const char c : outcome.error) {
-            if (c == '"' || c == '\\')
-                answer += '\\';
-            if (c == '\n')
-                answer += "\\n";
-            else if (static_cast<unsigned char>(c) >= 0x20)
-                answer += c;
-        }
-        answer += "\"}";
-    } else {
-        answer = outcome.output;
-    }
+    answer = outcome.status == 0 ? outcome.output : explore_error_json(outcome.error);
     return answer.c_str();
 }

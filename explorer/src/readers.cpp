@@ -154,18 +154,18 @@ ReadResult read_matrix(const std::string &text, Matrix &matrix)
             if (tokens.size() > max_nodes)
                 return fail(position(line.number, tokens[max_nodes].column),
                             "a row has at most " + std::to_string(max_nodes) +
-                                " weights (the explorer takes 1 to " +
-                                std::to_string(max_nodes) + " nodes)");
+                                " weights (the explorer takes 1 to " + std::to_string(max_nodes) +
+                                " nodes)");
             count = static_cast<std::uint32_t>(tokens.size());
             first_row_line = line.number;
         } else if (rows == count) {
             return fail(position(line.number, tokens.front().column),
-                        "the matrix is complete with " + std::to_string(count) +
-                            " rows of " + std::to_string(count) +
-                            " weights, expected the end of the input");
+                        "the matrix is complete with " + std::to_string(count) + " rows of " +
+                            std::to_string(count) + " weights, expected the end of the input");
         }
-        const std::string like = "expected " + std::to_string(count) + " weights like row 1 (line " +
-                                 std::to_string(first_row_line) + ")";
+        const std::string like = "expected " + std::to_string(count) +
+                                 " weights like row 1 (line " + std::to_string(first_row_line) +
+                                 ")";
         if (tokens.size() > count)
             return fail(position(line.number, tokens[count].column),
                         "row " + std::to_string(rows + 1) + " has more weights than " +
@@ -200,7 +200,8 @@ ReadResult read_source(const std::string &text, std::uint32_t count, std::uint32
     const std::string expected =
         "source: expected a node number from 0 to " + std::to_string(count - 1) + ", found ";
     std::int32_t value = 0;
-    if (!parse_int32(text, value).empty() || value < 0 || static_cast<std::uint32_t>(value) >= count)
+    if (!parse_int32(text, value).empty() || value < 0 ||
+        static_cast<std::uint32_t>(value) >= count)
         return {expected + quoted(text)};
     source = static_cast<std::uint32_t>(value);
     return {};
@@ -284,7 +285,8 @@ ReadResult read_strings(const std::string &text, std::vector<std::string> &strin
     std::vector<std::string> read;
     for (const Line &line : lines) {
         if (read.size() == max_items)
-            return fail(position(line.number, 1), "more than " + std::to_string(max_items) + " strings");
+            return fail(position(line.number, 1),
+                        "more than " + std::to_string(max_items) + " strings");
         std::size_t at = 0;
         const std::string problem = string_problem(line.text, at);
         if (!problem.empty())

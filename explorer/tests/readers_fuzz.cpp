@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(m.ok() || well_placed(m.error), "matrix message without a place");
     if (m.ok()) {
         check(matrix.count >= 1 && matrix.count <= max_nodes, "node count out of range");
-        check(matrix.weights.size() == std::size_t{matrix.count} * matrix.count, "matrix not square");
+        check(matrix.weights.size() == std::size_t{matrix.count} * matrix.count,
+              "matrix not square");
     }
 
     std::vector<std::int32_t> keys;

@@ -12,7 +12,9 @@ namespace
 
 struct BadInput {
     const char *name;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which it cannot follow
     std::string text;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which it cannot follow
     std::string message;
 };
 
@@ -43,7 +45,9 @@ std::string bad_input_name(const testing::TestParamInfo<BadInput> &case_info)
     return case_info.param.name;
 }
 
-class BadMatrix : public testing::TestWithParam<BadInput> {};
+class BadMatrix : public testing::TestWithParam<BadInput>
+{
+};
 
 TEST_P(BadMatrix, GetsItsMessageAndLeavesTheMatrixAlone)
 {
@@ -79,8 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"row_too_many", "0 1\n1 0\n1 1\n",
                  "line 3, column 1: the matrix is complete with 2 rows of 2 weights, expected the "
                  "end of the input"},
-        BadInput{"not_an_integer", "0 4\nx 0\n", "line 2, column 1: expected an integer, found 'x'"},
-        BadInput{"trailing_junk", "0 4x\n1 0\n", "line 1, column 3: expected an integer, found '4x'"},
+        BadInput{"not_an_integer", "0 4\nx 0\n",
+                 "line 2, column 1: expected an integer, found 'x'"},
+        BadInput{"trailing_junk", "0 4x\n1 0\n",
+                 "line 1, column 3: expected an integer, found '4x'"},
         BadInput{"lone_minus", "0 -\n1 0\n", "line 1, column 3: expected an integer, found '-'"},
         BadInput{"plus_sign", "0 +4\n1 0\n", "line 1, column 3: expected an integer, found '+4'"},
         BadInput{"decimal_point", "0 4.5\n1 0\n",
@@ -133,7 +139,9 @@ TEST(ReadSource, NamesTheNodesOfTheGraph)
     EXPECT_EQ(source, 4u);
 }
 
-class BadKeys : public testing::TestWithParam<BadInput> {};
+class BadKeys : public testing::TestWithParam<BadInput>
+{
+};
 
 TEST_P(BadKeys, GetsItsMessage)
 {
@@ -145,7 +153,8 @@ TEST_P(BadKeys, GetsItsMessage)
 INSTANTIATE_TEST_SUITE_P(
     Table, BadKeys,
     testing::Values(
-        BadInput{"empty", "", "line 1, column 1: expected at least one key, found the end of the input"},
+        BadInput{"empty", "",
+                 "line 1, column 1: expected at least one key, found the end of the input"},
         BadInput{"blank_lines", "\n \n",
                  "line 3, column 1: expected at least one key, found the end of the input"},
         BadInput{"not_an_integer", "50 60\n70 sixty\n",
@@ -155,8 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "2147483647"},
         BadInput{"comment_after_keys", "50 # sixty\n",
                  "line 1, column 4: expected an integer, found '#'"},
-        BadInput{"too_many", repeated("7 ", 1001),
-                 "line 1, column 2001: more than 1000 keys"}),
+        BadInput{"too_many", repeated("7 ", 1001), "line 1, column 2001: more than 1000 keys"}),
     bad_input_name);
 
 TEST(ReadIntegers, TakesTheirLimitAndBothEndsOfTheRange)
@@ -176,14 +184,18 @@ TEST(ReadIntegerArguments, NamesTheArgument)
     std::vector<std::int32_t> values;
     EXPECT_EQ(read_integer_arguments({"1", "2", "0x3"}, "integer", 9, values).error,
               "argument 3: expected an integer, found '0x3'");
-    EXPECT_EQ(read_integer_arguments({}, "key", 9, values).error, "expected at least one key argument");
-    EXPECT_EQ(read_integer_arguments(std::vector<std::string>(1001, "1"), "key", 1000, values).error,
-              "argument 1001: more than 1000 keys");
+    EXPECT_EQ(read_integer_arguments({}, "key", 9, values).error,
+              "expected at least one key argument");
+    EXPECT_EQ(
+        read_integer_arguments(std::vector<std::string>(1001, "1"), "key", 1000, values).error,
+        "argument 1001: more than 1000 keys");
     ASSERT_TRUE(read_integer_arguments({"-5", "0"}, "integer", 9, values).ok());
     EXPECT_EQ(values, (std::vector<std::int32_t>{-5, 0}));
 }
 
-class BadStrings : public testing::TestWithParam<BadInput> {};
+class BadStrings : public testing::TestWithParam<BadInput>
+{
+};
 
 TEST_P(BadStrings, GetsItsMessage)
 {
@@ -195,8 +207,12 @@ TEST_P(BadStrings, GetsItsMessage)
 INSTANTIATE_TEST_SUITE_P(
     Table, BadStrings,
     testing::Values(
-        BadInput{"empty", "", "line 1, column 1: expected at least one string, found an empty input"},
-        BadInput{"nul_byte", std::string("1101\n10\0" "1\n", 10),
+        BadInput{"empty", "",
+                 "line 1, column 1: expected at least one string, found an empty input"},
+        BadInput{"nul_byte",
+                 std::string("1101\n10\0"
+                             "1\n",
+                             10),
                  "line 2, column 3: expected a byte other than NUL (the conversions take C "
                  "strings)"},
         BadInput{"too_long", "1\n" + std::string(65, '1') + "\n",

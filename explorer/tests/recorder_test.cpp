@@ -32,8 +32,8 @@ std::string expected_file(const std::string &name)
 
 Matrix builtin_matrix()
 {
-    return {builtin_count, std::vector<std::int32_t>(builtin_weights,
-                                                     builtin_weights + builtin_count * builtin_count)};
+    const std::size_t size = std::size_t{builtin_count} * builtin_count;
+    return {builtin_count, std::vector<std::int32_t>(builtin_weights, builtin_weights + size)};
 }
 
 TEST(RecordDijkstra, EverySourceMakesMarrowfensOutput)
@@ -63,12 +63,13 @@ TEST(RecordDijkstra, TellsWhyAnEdgeChangedNothing)
     // 0 -> 1 (5), 0 -> 2 (1), 2 -> 1 (10): not shorter; 1 -> 0: visited;
     // 1 -> 3 (INT32_MAX) twice over from 2^31 - 1 + 5 would pass INF.
     const std::int32_t weights[] = {
-        0,  5,  1, -1, //
-        3,  0, -1, 2147483647, //
-        -1, 10, 0, -1, //
+        0,  5,  1,  -1,         //
+        3,  0,  -1, 2147483647, //
+        -1, 10, 0,  -1,         //
         -1, -1, -1, 0,
     };
-    const DijkstraRun run = record_dijkstra({4, std::vector<std::int32_t>(weights, weights + 16)}, 0);
+    const DijkstraRun run =
+        record_dijkstra({4, std::vector<std::int32_t>(weights, weights + 16)}, 0);
     ASSERT_EQ(run.steps.size(), 4u);
     const std::vector<EdgeStep> &from2 = run.steps[1].edges;
     ASSERT_EQ(from2.size(), 1u);
@@ -98,7 +99,7 @@ TEST(RecordDijkstra, AgreesWithMarrowfenOnGeneratedGraphs)
     const std::int32_t extremes[] = {2147483647, -2147483647 - 1, 2147483646, -2, 1, 2};
     for (int g = 0; g < 120; g++) {
         const std::uint32_t count = 1 + static_cast<std::uint32_t>(rng() % 26);
-        Matrix matrix{count, std::vector<std::int32_t>(count * count, -1)};
+        Matrix matrix{count, std::vector<std::int32_t>(std::size_t{count} * count, -1)};
         for (std::int32_t &w : matrix.weights) {
             const auto pick = rng() % 8;
             if (pick < 3)
@@ -112,7 +113,8 @@ TEST(RecordDijkstra, AgreesWithMarrowfenOnGeneratedGraphs)
         for (std::uint32_t source = 0; source < count; source++) {
             SCOPED_TRACE("graph " + std::to_string(g) + ", source " + std::to_string(source));
             std::uint32_t *distances = nullptr;
-            const std::string printed = captured([&] { distances = dijkstra(graph, count, source); });
+            const std::string printed =
+                captured([&] { distances = dijkstra(graph, count, source); });
             const DijkstraRun run = record_dijkstra(matrix, source);
             EXPECT_EQ(run.distances, std::vector<std::uint32_t>(distances, distances + count));
             EXPECT_EQ(run.path_plain, printed);
@@ -124,23 +126,23 @@ TEST(RecordDijkstra, AgreesWithMarrowfenOnGeneratedGraphs)
 
 struct AvlRow {
     std::int32_t key;
-    const char *rotation; // the Brindlecot function, or "none"
     std::int32_t at;
+    const char *rotation; // the Brindlecot function, or "none"
     const char *tree;
 };
 
 // The rebalancing table of the built-in keys, worked out by hand.
 const AvlRow builtin_rows[] = {
-    {50, "none", 0, "50"},
-    {60, "none", 0, "50 (−, 60)"},
-    {70, "single_rotate_right", 50, "60 (50, 70)"},
-    {90, "none", 0, "60 (50, 70 (−, 90))"},
-    {80, "double_rotate_right", 70, "60 (50, 80 (70, 90))"},
-    {80, "none", 0, "60 (50, 80 (70, 90))"},
-    {75, "double_rotate_right", 60, "70 (60 (50, −), 80 (75, 90))"},
-    {73, "none", 0, "70 (60 (50, −), 80 (75 (73, −), 90))"},
-    {72, "single_rotate_left", 75, "70 (60 (50, −), 80 (73 (72, 75), 90))"},
-    {78, "double_rotate_left", 80, "70 (60 (50, −), 75 (73 (72, −), 80 (78, 90)))"},
+    {50, 0, "none", "50"},
+    {60, 0, "none", "50 (−, 60)"},
+    {70, 50, "single_rotate_right", "60 (50, 70)"},
+    {90, 0, "none", "60 (50, 70 (−, 90))"},
+    {80, 70, "double_rotate_right", "60 (50, 80 (70, 90))"},
+    {80, 0, "none", "60 (50, 80 (70, 90))"},
+    {75, 60, "double_rotate_right", "70 (60 (50, −), 80 (75, 90))"},
+    {73, 0, "none", "70 (60 (50, −), 80 (75 (73, −), 90))"},
+    {72, 75, "single_rotate_left", "70 (60 (50, −), 80 (73 (72, 75), 90))"},
+    {78, 80, "double_rotate_left", "70 (60 (50, −), 75 (73 (72, −), 80 (78, 90)))"},
 };
 
 TEST(RecordAvl, BuiltinKeysGiveBrindlecotsTableAndOutput)
@@ -174,9 +176,10 @@ TEST(RecordAvl, ExplainsEveryStepOfGeneratedKeys)
         std::vector<std::int32_t> keys;
         const std::size_t size = 1 + rng() % 200;
         for (std::size_t i = 0; i < size; i++)
-            keys.push_back(list % 3 == 0 ? static_cast<std::int32_t>(i)
-                                         : static_cast<std::int32_t>(rng() % (list % 3 == 1 ? 50 : 100000)) -
-                                               50000 * (list % 2));
+            keys.push_back(list % 3 == 0
+                               ? static_cast<std::int32_t>(i)
+                               : static_cast<std::int32_t>(rng() % (list % 3 == 1 ? 50 : 100000)) -
+                                     50000 * (list % 2));
         const AvlRun run = record_avl(keys);
         for (const AvlStep &step : run.steps)
             ASSERT_EQ(step.rebalancing.error, "") << "key " << step.key << " of list " << list;

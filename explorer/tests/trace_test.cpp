@@ -21,7 +21,7 @@ TEST(RecordDijkstra, SourceZeroPrintsWhatQuillstepPrints)
     std::mt19937 rng(17);
     for (int g = 0; g < 150; g++) {
         const std::uint32_t count = 1 + static_cast<std::uint32_t>(rng() % 26);
-        Matrix matrix{count, std::vector<std::int32_t>(count * count, -1)};
+        Matrix matrix{count, std::vector<std::int32_t>(std::size_t{count} * count, -1)};
         for (std::int32_t &w : matrix.weights) {
             const auto pick = rng() % 6;
             if (pick < 2)
