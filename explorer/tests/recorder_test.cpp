@@ -4,6 +4,7 @@
 #include "Brindlecot.h"
 #include "Marrowfen.h"
 #include "avl_verify.h"
+#include "generated_matrix.h"
 #include "graph.h"
 #include "graph_fixture.h"
 #include "graph_release.h"
@@ -96,19 +97,9 @@ TEST(RecordDijkstra, TellsWhyAnEdgeChangedNothing)
 TEST(RecordDijkstra, AgreesWithMarrowfenOnGeneratedGraphs)
 {
     std::mt19937 rng(13);
-    const std::int32_t extremes[] = {2147483647, -2147483647 - 1, 2147483646, -2, 1, 2};
     for (int g = 0; g < 120; g++) {
-        const std::uint32_t count = 1 + static_cast<std::uint32_t>(rng() % 26);
-        Matrix matrix{count, std::vector<std::int32_t>(std::size_t{count} * count, -1)};
-        for (std::int32_t &w : matrix.weights) {
-            const auto pick = rng() % 8;
-            if (pick < 3)
-                w = static_cast<std::int32_t>(1 + rng() % 20);
-            else if (pick == 3)
-                w = extremes[rng() % 6];
-            else if (pick == 4)
-                w = static_cast<std::int32_t>(rng());
-        }
+        const Matrix matrix = generated_matrix(rng);
+        const std::uint32_t count = matrix.count;
         graph_node *graph = make_graph(matrix.weights.data(), count);
         for (std::uint32_t source = 0; source < count; source++) {
             SCOPED_TRACE("graph " + std::to_string(g) + ", source " + std::to_string(source));

@@ -2,6 +2,7 @@
 // generated graphs: the same distance block after the seeding and after
 // every visit, and the same arrow path.
 #include "Quillstep.h"
+#include "generated_matrix.h"
 #include "graph.h"
 #include "graph_fixture.h"
 #include "graph_release.h"
@@ -20,15 +21,8 @@ TEST(RecordDijkstra, SourceZeroPrintsWhatQuillstepPrints)
 {
     std::mt19937 rng(17);
     for (int g = 0; g < 150; g++) {
-        const std::uint32_t count = 1 + static_cast<std::uint32_t>(rng() % 26);
-        Matrix matrix{count, std::vector<std::int32_t>(std::size_t{count} * count, -1)};
-        for (std::int32_t &w : matrix.weights) {
-            const auto pick = rng() % 6;
-            if (pick < 2)
-                w = static_cast<std::int32_t>(1 + rng() % 30);
-            else if (pick == 2)
-                w = static_cast<std::int32_t>(rng());
-        }
+        const Matrix matrix = generated_matrix(rng);
+        const std::uint32_t count = matrix.count;
         graph_node *graph = make_graph(matrix.weights.data(), count);
         std::uint32_t *distances = nullptr;
         const std::string printed = captured([&] { distances = dijkstra(graph, count); });
