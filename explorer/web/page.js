@@ -407,7 +407,11 @@ function run(command) {
   const text = document.getElementById(`${command}-input`).value;
   const sourceInput = document.getElementById(`${command}-source`);
   const source = sourceInput ? sourceInput.value.trim() : '0';
-  const data = JSON.parse(explorerRun(command, text, source));
+  // The recorder takes at most 1 MiB; a longer text is refused here, before
+  // it would be copied onto the WebAssembly stack.
+  const tooLong = new TextEncoder().encode(text).length > 1048576;
+  const data = tooLong ? { ok: false, error: 'the input has more than 1048576 bytes' }
+    : JSON.parse(explorerRun(command, text, source));
   panel.index = 0;
   if (!data.ok) {
     view.error.textContent = data.error;
