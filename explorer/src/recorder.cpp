@@ -175,30 +175,6 @@ bool same_shape(const Tree *a, const Tree *b)
            same_shape(a->right.get(), b->right.get());
 }
 
-std::int32_t fresh_height(const Tree *tree)
-{
-    if (tree == nullptr)
-        return -1;
-    const std::int32_t left = fresh_height(tree->left.get());
-    const std::int32_t right = fresh_height(tree->right.get());
-    return (left > right ? left : right) + 1;
-}
-
-// Adds key as a leaf without rebalancing; false when it is already present.
-bool insert_leaf(TreePtr &tree, std::int32_t key)
-{
-    if (!tree) {
-        tree = std::make_unique<Tree>();
-        tree->key = key;
-        return true;
-    }
-    if (key < tree->key)
-        return insert_leaf(tree->left, key);
-    if (key > tree->key)
-        return insert_leaf(tree->right, key);
-    return false;
-}
-
 // The slot depth steps down key's search path from root, or null past its end.
 avl_node **path_slot(avl_node **root, std::int32_t key, std::size_t depth)
 {
@@ -288,6 +264,29 @@ TreePtr clone(const Tree *tree)
     return copy;
 }
 
+std::int32_t tree_height(const Tree *tree)
+{
+    if (tree == nullptr)
+        return -1;
+    const std::int32_t left = tree_height(tree->left.get());
+    const std::int32_t right = tree_height(tree->right.get());
+    return (left > right ? left : right) + 1;
+}
+
+bool insert_leaf(TreePtr &tree, std::int32_t key)
+{
+    if (!tree) {
+        tree = std::make_unique<Tree>();
+        tree->key = key;
+        return true;
+    }
+    if (key < tree->key)
+        return insert_leaf(tree->left, key);
+    if (key > tree->key)
+        return insert_leaf(tree->right, key);
+    return false;
+}
+
 std::string shape(const Tree *tree)
 {
     return shape_of(tree, false);
@@ -333,7 +332,7 @@ Rebalancing rebalancing_from_shapes(const Tree *before, std::int32_t key, const 
     int matches = 0;
     for (std::size_t depth = 0; path_node(plain.get(), key, depth) != nullptr; depth++) {
         const Tree *at = path_node(plain.get(), key, depth);
-        const std::int32_t lean = fresh_height(at->left.get()) - fresh_height(at->right.get());
+        const std::int32_t lean = tree_height(at->left.get()) - tree_height(at->right.get());
         if (lean != 2 && lean != -2)
             continue;
         for (Rotation rotation : every_rotation) {

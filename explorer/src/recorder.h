@@ -78,6 +78,14 @@ using TreePtr = std::unique_ptr<Tree>;
 // Copies a Tree (null for an empty one).
 TreePtr clone(const Tree *tree);
 
+// The height of tree counted from its links (-1 for an empty one), not
+// read from its height fields, which a plain leaf insertion leaves stale.
+std::int32_t tree_height(const Tree *tree);
+
+// Adds key below tree as a plain leaf, without rebalancing; false when the
+// key is already there.
+bool insert_leaf(TreePtr &tree, std::int32_t key);
+
 // The shape as "root (left, right)", a leaf as its key alone and an empty
 // subtree as "−"; heights left out.
 std::string shape(const Tree *tree);

@@ -1,11 +1,12 @@
 // Checks Brindlecot's pictures against the code: the AVL steps are the ones
-// generated from its own key table and insert_node, each rotation read off
-// the shapes is the one the AVL rule asks for, and the keys build the tree
-// the program prints.
+// the explorer's recorder generates from Brindlecot's own key table and
+// insert_node, each rotation read off the shapes is the one the AVL rule
+// asks for, and the keys build the tree the program prints.
 #include "Brindlecot.h"
 #include "avl_verify.h"
 #include "pages.h"
 #include "pictures.h"
+#include "recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +33,54 @@ std::vector<std::int32_t> brindlecot_keys()
     return keys;
 }
 
+// The rotation the AVL rule asks for after adding key to before as a plain
+// leaf: at the lowest node whose subtree heights then differ by 2, single
+// when the key went down the same side twice, double otherwise.
+Rebalancing rebalancing_by_rule(const Tree *before, std::int32_t key)
+{
+    Rebalancing result;
+    TreePtr plain = clone(before);
+    if (!insert_leaf(plain, key)) {
+        result.duplicate = true;
+        return result;
+    }
+    std::vector<const Tree *> path;
+    for (const Tree *t = plain.get(); t != nullptr; t = key < t->key   ? t->left.get()
+                                                        : key > t->key ? t->right.get()
+                                                                       : nullptr)
+        path.push_back(t);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        const Tree *t = *it;
+        const std::int32_t lean = tree_height(t->left.get()) - tree_height(t->right.get());
+        if (lean == 2) {
+            const Tree *child = t->left.get();
+            const bool outer = key < child->key;
+            result.rotation = outer ? Rotation::single_left : Rotation::double_left;
+            result.lifted = outer ? child->key : child->right->key;
+        } else if (lean == -2) {
+            const Tree *child = t->right.get();
+            const bool outer = key > child->key;
+            result.rotation = outer ? Rotation::single_right : Rotation::double_right;
+            result.lifted = outer ? child->key : child->left->key;
+        } else {
+            continue;
+        }
+        result.at = t->key;
+        break;
+    }
+    return result;
+}
+
 TEST(BrindlecotPictures, AreTheOnesGeneratedFromTheCode)
 {
-    expect_generated_pictures("Brindlecot",
-                              {{"avl-steps", avl_steps_picture(avl_steps(brindlecot_keys()))}});
+    expect_generated_pictures(
+        "Brindlecot", {{"avl-steps", avl_steps_picture(record_avl(brindlecot_keys()).steps)}});
 }
 
 TEST(BrindlecotPictures, RotationsReadOffTheShapesAreTheOnesTheAvlRuleAsksFor)
 {
     const std::vector<std::int32_t> keys = brindlecot_keys();
-    const std::vector<AvlStep> steps = avl_steps(keys);
+    const std::vector<AvlStep> steps = record_avl(keys).steps;
     ASSERT_EQ(steps.size(), keys.size());
     TreePtr before;
     for (const AvlStep &step : steps) {

@@ -48,19 +48,19 @@ std::set<Edge> edges_in(const std::string &text, const std::string &arrow)
 }
 
 // One run of Marrowfen's dijkstra from node 0 on the built-in graph.
-struct DijkstraRun {
+struct MarrowfenRun {
     std::vector<std::uint32_t> distances;
     std::vector<std::uint32_t> order; // visiting order, read from its path line
 };
 
-DijkstraRun marrowfen_from_zero()
+MarrowfenRun marrowfen_from_zero()
 {
     graph_node *graph = make_graph(builtin_weights, builtin_count);
     testing::internal::CaptureStdout();
     std::uint32_t *distances = dijkstra(graph, builtin_count, 0);
     const std::string printed = testing::internal::GetCapturedStdout();
 
-    DijkstraRun run;
+    MarrowfenRun run;
     run.distances.assign(distances, distances + builtin_count);
     const std::size_t at = printed.find("Path : ");
     EXPECT_NE(at, std::string::npos) << printed;
@@ -77,7 +77,7 @@ DijkstraRun marrowfen_from_zero()
 
 TEST(MarrowfenPictures, AreTheOnesGeneratedFromTheCode)
 {
-    const DijkstraRun run = marrowfen_from_zero();
+    const MarrowfenRun run = marrowfen_from_zero();
     expect_generated_pictures(
         "Marrowfen",
         {
@@ -99,7 +99,7 @@ TEST(MarrowfenPictures, GraphShowsTheBuiltinMatrix)
 
 TEST(MarrowfenPictures, ShortestPathTreeShowsTheEdgesThatSetEachDistance)
 {
-    const DijkstraRun run = marrowfen_from_zero();
+    const MarrowfenRun run = marrowfen_from_zero();
     ASSERT_FALSE(run.order.empty());
     const std::string text = picture("shortest-path-tree");
     const std::set<Edge> thick = edges_in(text, "==>");
