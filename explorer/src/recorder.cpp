@@ -314,6 +314,16 @@ const char *rotation_name(Rotation rotation)
     return "none";
 }
 
+std::string rebalancing_text(const Rebalancing &rebalancing)
+{
+    if (rebalancing.duplicate)
+        return "none: duplicate ignored";
+    if (rebalancing.rotation == Rotation::none)
+        return "none";
+    return std::string(rotation_name(rebalancing.rotation)) + " at " +
+           std::to_string(rebalancing.at);
+}
+
 Rebalancing rebalancing_from_shapes(const Tree *before, std::int32_t key, const Tree *after)
 {
     Rebalancing result;

@@ -107,6 +107,11 @@ struct Rebalancing {
     std::string error;       // set when no single rotation explains the shapes
 };
 
+// The rebalancing in the words of Brindlecot's table: "none", "none:
+// duplicate ignored", or the rotation's function and the key it was made at,
+// as "single_rotate_right at 50".
+std::string rebalancing_text(const Rebalancing &rebalancing);
+
 // Finds the one rotation, made with Brindlecot's rotation functions at one
 // node of the key's search path, that turns before with key added as a
 // plain leaf into after. Sets error when none or more than one does.

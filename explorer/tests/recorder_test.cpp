@@ -3,6 +3,7 @@
 // keys it gives what Marrowfen's dijkstra and Brindlecot's print_tree give.
 #include "Brindlecot.h"
 #include "Marrowfen.h"
+#include "avl_reference.h"
 #include "avl_verify.h"
 #include "generated_matrix.h"
 #include "graph.h"
@@ -158,8 +159,9 @@ TEST(RecordAvl, BuiltinKeysGiveBrindlecotsTableAndOutput)
 }
 
 // Generated key lists, ascending runs, zigzags and repeats among them: every
-// step is explained by exactly one rotation or none, and the final lines are
-// what print_tree writes for the tree insert_node builds.
+// step is explained by exactly one rotation or none, the one the reference
+// rule makes, and the final lines are what print_tree writes for the tree
+// insert_node builds.
 TEST(RecordAvl, ExplainsEveryStepOfGeneratedKeys)
 {
     std::mt19937 rng(11);
@@ -172,8 +174,12 @@ TEST(RecordAvl, ExplainsEveryStepOfGeneratedKeys)
                                : static_cast<std::int32_t>(rng() % (list % 3 == 1 ? 50 : 100000)) -
                                      50000 * (list % 2));
         const AvlRun run = record_avl(keys);
-        for (const AvlStep &step : run.steps)
+        avl_reference rule;
+        for (const AvlStep &step : run.steps) {
             ASSERT_EQ(step.rebalancing.error, "") << "key " << step.key << " of list " << list;
+            ASSERT_EQ(rebalancing_text(step.rebalancing), rule.insert(step.key))
+                << "key " << step.key << " of list " << list;
+        }
         avl_node *root = nullptr;
         for (const std::int32_t key : keys)
             root = insert_node(root, key);

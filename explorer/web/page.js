@@ -233,12 +233,6 @@ function drawTree(view, step) {
   if (!step.tree) svg(drawing, 'text', { x: 10, y: 50 }, 'empty tree');
 }
 
-// Brindlecot's own words for one insertion's rebalancing.
-function rebalancing(step) {
-  if (step.duplicate) return 'none: duplicate ignored';
-  return step.rotation ? `${step.rotation} at ${step.at}` : 'none';
-}
-
 function avlSteps(data) {
   return data.steps.map((step, k) => ({
     note: step.note,
@@ -250,7 +244,7 @@ function avlSteps(data) {
       clear(table);
       for (const [title, text, className] of [['key', String(step.key), 'key'],
         ['search path', step.path.join(' ') || '(empty tree)', 'path'],
-        ['rebalancing', rebalancing(step), 'rebalancing'], ['tree', step.shape, 'shape']]) {
+        ['rebalancing', step.rebalancing, 'rebalancing'], ['tree', step.shape, 'shape']]) {
         const row = document.createElement('tr');
         cell(row, 'th', title);
         cell(row, 'td', text, className);

@@ -1,8 +1,9 @@
 // Checks Brindlecot's pictures against the code: the AVL steps are the ones
 // the explorer's recorder generates from Brindlecot's own key table and
-// insert_node, each rotation read off the shapes is the one the AVL rule
-// asks for, and the keys build the tree the program prints.
+// insert_node, each rotation read off the shapes is the one the reference
+// rule asks for, and the keys build the tree the program prints.
 #include "Brindlecot.h"
+#include "avl_reference.h"
 #include "avl_verify.h"
 #include "pages.h"
 #include "pictures.h"
@@ -33,44 +34,6 @@ std::vector<std::int32_t> brindlecot_keys()
     return keys;
 }
 
-// The rotation the AVL rule asks for after adding key to before as a plain
-// leaf: at the lowest node whose subtree heights then differ by 2, single
-// when the key went down the same side twice, double otherwise.
-Rebalancing rebalancing_by_rule(const Tree *before, std::int32_t key)
-{
-    Rebalancing result;
-    TreePtr plain = clone(before);
-    if (!insert_leaf(plain, key)) {
-        result.duplicate = true;
-        return result;
-    }
-    std::vector<const Tree *> path;
-    for (const Tree *t = plain.get(); t != nullptr; t = key < t->key   ? t->left.get()
-                                                        : key > t->key ? t->right.get()
-                                                                       : nullptr)
-        path.push_back(t);
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        const Tree *t = *it;
-        const std::int32_t lean = tree_height(t->left.get()) - tree_height(t->right.get());
-        if (lean == 2) {
-            const Tree *child = t->left.get();
-            const bool outer = key < child->key;
-            result.rotation = outer ? Rotation::single_left : Rotation::double_left;
-            result.lifted = outer ? child->key : child->right->key;
-        } else if (lean == -2) {
-            const Tree *child = t->right.get();
-            const bool outer = key > child->key;
-            result.rotation = outer ? Rotation::single_right : Rotation::double_right;
-            result.lifted = outer ? child->key : child->left->key;
-        } else {
-            continue;
-        }
-        result.at = t->key;
-        break;
-    }
-    return result;
-}
-
 TEST(BrindlecotPictures, AreTheOnesGeneratedFromTheCode)
 {
     expect_generated_pictures(
@@ -82,19 +45,11 @@ TEST(BrindlecotPictures, RotationsReadOffTheShapesAreTheOnesTheAvlRuleAsksFor)
     const std::vector<std::int32_t> keys = brindlecot_keys();
     const std::vector<AvlStep> steps = record_avl(keys).steps;
     ASSERT_EQ(steps.size(), keys.size());
-    TreePtr before;
+    avl_reference rule;
     for (const AvlStep &step : steps) {
         SCOPED_TRACE("inserting " + std::to_string(step.key) + " gives " + shape(step.tree.get()));
-        const Rebalancing &found = step.rebalancing;
-        const Rebalancing rule = rebalancing_by_rule(before.get(), step.key);
-        EXPECT_EQ(found.error, "");
-        EXPECT_EQ(found.duplicate, rule.duplicate);
-        EXPECT_STREQ(rotation_name(found.rotation), rotation_name(rule.rotation));
-        if (rule.rotation != Rotation::none) {
-            EXPECT_EQ(found.at, rule.at);
-            EXPECT_EQ(found.lifted, rule.lifted);
-        }
-        before = clone(step.tree.get());
+        EXPECT_EQ(step.rebalancing.error, "");
+        EXPECT_EQ(rebalancing_text(step.rebalancing), rule.insert(step.key));
     }
 }
 
