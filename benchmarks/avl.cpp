@@ -1,18 +1,29 @@
-// AVL insertion of n random keys (10^3 to 10^6) against std::set<int>::insert
-// on the same keys. Each iteration builds a whole tree from empty; the tree
-// is released with the timer paused, on both sides.
+// AVL insertion of n random keys (10^3 to 10^5) against std::set<int>::insert
+// on the same keys. Each iteration builds a whole tree from empty. With the
+// timer paused, both sides release their tree and hand the freed memory
+// back (malloc_trim, where glibc has it), so every round starts from the
+// same heap state. A node is 24 bytes here (key, height, two pointers)
+// against std::set's 40 (colour, three pointers, key): the counter
+// node_bytes reports each side's own.
 #include "suites.h"
 
 #include "Brindlecot.h"
+#include "avl_verify.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <functional>
+#include <new>
 #include <random>
 #include <set>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -26,24 +37,38 @@ std::vector<std::int32_t> random_keys(std::int64_t n)
     return keys;
 }
 
-// Releases every node of the subtree; depth is O(log n) in an AVL tree.
-void free_tree(avl_node *node)
+// Returns freed heap memory to the system, so the next round's allocations
+// meet the same heap on both sides. Only glibc has malloc_trim.
+void settle_heap()
 {
-    if (node == nullptr)
-        return;
-    free_tree(node->left);
-    free_tree(node->right);
-    std::free(node);
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
-// Appends the subtree's keys in ascending order.
-void collect_keys(const avl_node *node, std::vector<std::int32_t> &out)
+// The size of the last block std::set asked for: its node, since the set
+// allocates nothing else.
+std::size_t last_request = 0;
+
+template <class T> struct recording_allocator {
+    using value_type = T;
+    recording_allocator() = default;
+    template <class U> explicit recording_allocator(const recording_allocator<U> &) {}
+    T *allocate(std::size_t n)
+    {
+        last_request = n * sizeof(T);
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T *p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+    template <class U> bool operator==(const recording_allocator<U> &) const { return true; }
+    template <class U> bool operator!=(const recording_allocator<U> &) const { return false; }
+};
+
+std::size_t set_node_bytes()
 {
-    if (node == nullptr)
-        return;
-    collect_keys(node->left, out);
-    out.push_back(node->key);
-    collect_keys(node->right, out);
+    std::set<int, std::less<int>, recording_allocator<int>> one;
+    one.insert(1);
+    return last_request;
 }
 
 avl_node *avl_of(const std::vector<std::int32_t> &keys)
@@ -60,27 +85,31 @@ void avl_insert(benchmark::State &state)
     {
         avl_node *root = avl_of(keys);
         std::vector<std::int32_t> in_order;
-        collect_keys(root, in_order);
-        free_tree(root);
+        avl_inorder(root, in_order);
+        avl_free(root);
         const std::set<int> expected(keys.begin(), keys.end());
         if (!std::equal(in_order.begin(), in_order.end(), expected.begin(), expected.end())) {
             state.SkipWithError("the tree and the set hold different keys");
             return;
         }
     }
+    settle_heap();
     for (auto _ : state) {
         avl_node *root = avl_of(keys);
         benchmark::DoNotOptimize(root);
         state.PauseTiming();
-        free_tree(root);
+        avl_free(root);
+        settle_heap();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["node_bytes"] = sizeof(avl_node);
 }
 
 void set_insert(benchmark::State &state)
 {
     const std::vector<std::int32_t> keys = random_keys(state.range(0));
+    settle_heap();
     for (auto _ : state) {
         auto *tree = new std::set<int>;
         for (const auto k : keys)
@@ -88,20 +117,22 @@ void set_insert(benchmark::State &state)
         benchmark::DoNotOptimize(tree);
         state.PauseTiming();
         delete tree;
+        settle_heap();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["node_bytes"] = static_cast<double>(set_node_bytes());
 }
 
 } // namespace
 
 void register_avl()
 {
-    for (const std::int64_t n : {1000, 10000, 100000, 1000000}) {
-        with_fastest(benchmark::RegisterBenchmark("avl_insert/ours", avl_insert))
+    for (const std::int64_t n : {1000, 10000, 100000}) {
+        benchmark::RegisterBenchmark("avl_insert/ours", avl_insert)
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond);
-        with_fastest(benchmark::RegisterBenchmark("avl_insert/peer", set_insert))
+        benchmark::RegisterBenchmark("avl_insert/std_set", set_insert)
             ->Arg(n)
             ->Unit(benchmark::kMicrosecond);
     }

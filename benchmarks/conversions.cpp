@@ -1,8 +1,10 @@
 // Binary text conversions beside the standard library's: the strict
 // decimal_convert against std::from_chars (base 2) on strings of 8, 16 and
 // 31 digits, and binary_convert against std::to_chars (base 2) into a newly
-// allocated buffer on values of 1 to 31 bits. Both sides of a pair take
-// the same inputs, a pool of random ones cycled so no branch pattern repeats.
+// allocated buffer, as binary_convert's result is, on values of 1 to 31
+// bits; bare std::to_chars into a buffer on the stack is the floor, what is
+// left without the allocation. All sides of a family take the same inputs,
+// a pool of random ones cycled so no branch pattern repeats.
 #include "suites.h"
 
 #include "Hestergrove.h"
@@ -89,6 +91,22 @@ char *to_chars_alloc(std::int32_t value)
     return text;
 }
 
+// The values' binary text, each in one buffer on the stack that is
+// overwritten, not allocated: the floor of the conversion itself.
+void to_chars_bare(benchmark::State &state)
+{
+    const std::vector<std::int32_t> pool = values_of_width(state.range(0));
+    char text[33];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        *std::to_chars(text, text + 32, pool[i], 2).ptr = '\0';
+        benchmark::DoNotOptimize(text);
+        benchmark::ClobberMemory();
+        i = (i + 1) & (pool_size - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 template <char *(*convert)(std::int32_t)> void int_to_text(benchmark::State &state)
 {
     const std::vector<std::int32_t> pool = values_of_width(state.range(0));
@@ -118,19 +136,15 @@ template <char *(*convert)(std::int32_t)> void int_to_text(benchmark::State &sta
 void register_conversions()
 {
     for (const std::int64_t digits : {8, 16, 31}) {
-        with_fastest(
-            benchmark::RegisterBenchmark("decimal_convert/ours", text_to_int<decimal_convert>))
+        benchmark::RegisterBenchmark("decimal_convert/ours", text_to_int<decimal_convert>)
             ->Arg(digits);
-        with_fastest(
-            benchmark::RegisterBenchmark("decimal_convert/peer", text_to_int<from_chars_strict>))
+        benchmark::RegisterBenchmark("decimal_convert/from_chars", text_to_int<from_chars_strict>)
             ->Arg(digits);
     }
     for (const std::int64_t bits : {1, 8, 16, 31}) {
-        with_fastest(
-            benchmark::RegisterBenchmark("binary_convert/ours", int_to_text<binary_convert>))
+        benchmark::RegisterBenchmark("binary_convert/ours", int_to_text<binary_convert>)->Arg(bits);
+        benchmark::RegisterBenchmark("binary_convert/to_chars_malloc", int_to_text<to_chars_alloc>)
             ->Arg(bits);
-        with_fastest(
-            benchmark::RegisterBenchmark("binary_convert/peer", int_to_text<to_chars_alloc>))
-            ->Arg(bits);
+        benchmark::RegisterBenchmark("binary_convert/to_chars", to_chars_bare)->Arg(bits);
     }
 }

@@ -1,16 +1,20 @@
 // The all-sources program's dijkstra (selection by linear scan, O(V^2 + E))
 // against Boost.Graph's dijkstra_shortest_paths (a 4-ary heap,
-// O((V + E) log V)) from node 0 of the same random graphs: dense, each
-// ordered pair an edge with probability 1/2, and sparse, four edges a node;
-// 100 to 2000 nodes, weights 1 to 100. A third case only walks every edge
-// list of a dense graph once: the memory traffic below which no run over
-// these records goes.
+// O((V + E) log V)) from node 0 of the same random graphs, over Boost's two
+// graph types: adjacency_list, its default, where each edge's weight sits
+// in a heap block of its own, and compressed_sparse_row_graph, its fastest,
+// two flat arrays. Dense graphs have each ordered pair an edge with
+// probability 1/2, sparse ones four edges a node; 100 to 2000 nodes,
+// weights 1 to 100. A fourth case only walks every edge list of a dense
+// graph once: the memory traffic below which no run over these records goes.
 #include "suites.h"
 
 #include "Marrowfen.h"
+#include "graph_release.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
 #include <cstdint>
@@ -19,14 +23,17 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
 
-using boost_graph =
-    boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                          boost::property<boost::edge_weight_t, std::int32_t>>;
+using weight_property = boost::property<boost::edge_weight_t, std::int32_t>;
+using list_graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS,
+                                         boost::no_property, weight_property>;
+using csr_graph =
+    boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, weight_property>;
 
 enum class shape { dense, sparse };
 
@@ -56,30 +63,19 @@ std::vector<std::int32_t> random_matrix(shape kind, std::uint32_t count)
     return matrix;
 }
 
-// One graph in both forms, with the edges in the same order.
+// One graph in the module's form and in both of Boost's, the edges of each
+// node in the same ascending order in all three.
 struct test_graph {
     shape kind = shape::dense;
     std::uint32_t count = 0;
     std::size_t edges = 0;
     graph_node *ours = nullptr;
-    boost_graph peer;
+    list_graph list;
+    csr_graph csr;
 };
 
-// Releases what make_graph allocated; the programs themselves never do.
-void free_graph(graph_node *graph, std::uint32_t count)
-{
-    for (std::uint32_t i = 0; i < count; i++)
-        for (graph_edge *e = graph[i].edges; e != nullptr;) {
-            graph_edge *next = e->next;
-            std::free(e);
-            e = next;
-        }
-    std::free(graph);
-}
-
 // The graph of that shape and size, built on first use. Only the latest one
-// is kept: cases run size by size, and a large dense graph takes about
-// 150 MB in its two forms.
+// is kept: scripts/bench.sh runs one shape and size a process.
 const test_graph &graph_of(shape kind, std::uint32_t count)
 {
     static std::unique_ptr<test_graph> current;
@@ -94,22 +90,27 @@ const test_graph &graph_of(shape kind, std::uint32_t count)
     g->kind = kind;
     g->count = count;
     g->ours = make_graph(matrix.data(), count);
+    std::vector<std::pair<std::size_t, std::size_t>> ends;
+    std::vector<std::int32_t> weights;
     for (std::uint32_t i = 0; i < count; i++)
-        boost::add_vertex(g->peer);
+        boost::add_vertex(g->list);
     for (std::size_t i = 0; i < count; i++)
         for (std::size_t j = 0; j < count; j++) {
             const std::int32_t w = matrix[i * count + j];
             if (w != -1 && w != 0) {
-                boost::add_edge(i, j, w, g->peer);
-                g->edges++;
+                boost::add_edge(i, j, w, g->list);
+                ends.emplace_back(i, j);
+                weights.push_back(w);
             }
         }
+    g->edges = ends.size();
+    g->csr = csr_graph(boost::edges_are_sorted, ends.begin(), ends.end(), weights.begin(), count);
     current = std::move(g);
     return *current;
 }
 
-// Boost's distances from node 0, which the caller owns like ours.
-std::vector<std::int32_t> boost_distances(const boost_graph &g)
+// Boost's distances from node 0 over either graph type.
+template <class Graph> std::vector<std::int32_t> boost_distances(const Graph &g)
 {
     std::vector<std::int32_t> distances(boost::num_vertices(g));
     boost::dijkstra_shortest_paths(g, 0,
@@ -118,8 +119,22 @@ std::vector<std::int32_t> boost_distances(const boost_graph &g)
     return distances;
 }
 
-// The bytes of edge records one full run streams: one 16-byte record in
-// the 32 bytes the allocator gives it, for each edge.
+// Whether ours and Boost's distances from node 0 agree on every node.
+template <class Graph> bool same_distances(const test_graph &g, const Graph &peer_graph)
+{
+    std::uint32_t *ours = dijkstra(g.ours, g.count, 0);
+    const std::vector<std::int32_t> peer = boost_distances(peer_graph);
+    bool same = true;
+    for (std::uint32_t i = 0; i < g.count; i++) {
+        const bool unreached = peer[i] == std::numeric_limits<std::int32_t>::max();
+        same = same && (unreached ? ours[i] == INF : ours[i] == static_cast<std::uint32_t>(peer[i]));
+    }
+    std::free(ours);
+    return same;
+}
+
+// The bytes of edge records one full run of ours streams: one 16-byte
+// record in the 32 bytes the allocator gives it, for each edge.
 void count_traffic(benchmark::State &state, const test_graph &g)
 {
     state.counters["edges"] = static_cast<double>(g.edges);
@@ -130,20 +145,9 @@ void count_traffic(benchmark::State &state, const test_graph &g)
 void dijkstra_ours(benchmark::State &state, shape kind)
 {
     const test_graph &g = graph_of(kind, static_cast<std::uint32_t>(state.range(0)));
-    {
-        std::uint32_t *ours = dijkstra(g.ours, g.count, 0);
-        const std::vector<std::int32_t> peer = boost_distances(g.peer);
-        bool same = true;
-        for (std::uint32_t i = 0; i < g.count; i++) {
-            const bool unreached = peer[i] == std::numeric_limits<std::int32_t>::max();
-            same = same &&
-                   (unreached ? ours[i] == INF : ours[i] == static_cast<std::uint32_t>(peer[i]));
-        }
-        std::free(ours);
-        if (!same) {
-            state.SkipWithError("the two runs disagree");
-            return;
-        }
+    if (!same_distances(g, g.list) || !same_distances(g, g.csr)) {
+        state.SkipWithError("the runs disagree");
+        return;
     }
     for (auto _ : state) {
         std::uint32_t *distances = dijkstra(g.ours, g.count, 0);
@@ -153,11 +157,13 @@ void dijkstra_ours(benchmark::State &state, shape kind)
     count_traffic(state, g);
 }
 
-void dijkstra_peer(benchmark::State &state, shape kind)
+// Boost's run over the graph type that member holds.
+template <class Graph, Graph test_graph::*member>
+void dijkstra_boost(benchmark::State &state, shape kind)
 {
     const test_graph &g = graph_of(kind, static_cast<std::uint32_t>(state.range(0)));
     for (auto _ : state) {
-        std::vector<std::int32_t> distances = boost_distances(g.peer);
+        std::vector<std::int32_t> distances = boost_distances(g.*member);
         benchmark::DoNotOptimize(distances.data());
     }
     count_traffic(state, g);
@@ -187,14 +193,17 @@ void register_shortest_paths()
     const struct {
         const char *name;
         void (*run)(benchmark::State &, shape);
-    } sides[] = {{"ours", dijkstra_ours}, {"peer", dijkstra_peer}, {"walk", edge_walk}};
+    } sides[] = {{"ours", dijkstra_ours},
+                 {"adjacency_list", dijkstra_boost<list_graph, &test_graph::list>},
+                 {"csr", dijkstra_boost<csr_graph, &test_graph::csr>},
+                 {"walk", edge_walk}};
     for (const auto &f : families)
         for (const std::int64_t count : {100, 200, 500, 1000, 2000})
             for (const auto &side : sides) {
                 if (side.run == edge_walk && f.kind == shape::sparse)
                     continue; // the selection, not the edges, bounds a sparse run
                 const std::string name = std::string(f.name) + "/" + side.name;
-                with_fastest(benchmark::RegisterBenchmark(name.c_str(), side.run, f.kind))
+                benchmark::RegisterBenchmark(name.c_str(), side.run, f.kind)
                     ->Arg(count)
                     ->Unit(benchmark::kMicrosecond);
             }

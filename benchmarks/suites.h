@@ -1,21 +1,8 @@
 // The benchmark families, each registered by its own source so that every
-// case of ours runs right beside its peer at the same size.
+// case of ours runs right beside its peers at the same size. Names are
+// family/side/size; scripts/bench.sh runs one family and size a process.
 #ifndef SUITES_H
 #define SUITES_H
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <vector>
-
-// Adds the fastest repetition to the aggregates a repeated run reports: on
-// a shared machine the least disturbed run is the closest to the true cost.
-inline benchmark::internal::Benchmark *with_fastest(benchmark::internal::Benchmark *b)
-{
-    return b->ComputeStatistics("min", [](const std::vector<double> &runs) {
-        return *std::min_element(runs.begin(), runs.end());
-    });
-}
 
 // decimal_convert against std::from_chars, binary_convert against std::to_chars.
 void register_conversions();
