@@ -16,6 +16,10 @@ cd "$root"
 build=${BENCH_BUILD_DIR:-build/bench}
 results=${BENCH_RESULTS:-benchmarks/results}
 runs=${BENCH_RUNS:-3}
+if ! declare -F declared_programs >/dev/null; then
+    # The same reading as common.sh's: the demo_program( lines of the top CMakeLists.txt.
+    declared_programs() { sed -n 's/^demo_program(\([A-Za-z0-9_]*\).*/\1/p' "$root/CMakeLists.txt"; }
+fi
 mapfile -t programs < <(declared_programs)
 [ ${#programs[@]} -gt 0 ] || { echo "no declared programs" >&2; exit 1; }
 
