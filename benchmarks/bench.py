@@ -24,6 +24,7 @@ import json
 import os
 import random
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -136,8 +137,14 @@ def write_json(path, data):
 # ----------------------------------------------------------------- start-up
 
 def callgrind_instructions(binary):
-    """Instructions of the whole process, loader and library start-up too."""
-    done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+    """Instructions of the whole process, loader and library start-up too,
+    in this process's environment: the C library's start-up work grows
+    with the environment's size (about 25,000 instructions between an
+    empty one and a shell's), on every program alike."""
+    valgrind = shutil.which("valgrind")
+    if valgrind is None:
+        fail("valgrind is not on PATH")
+    done = subprocess.run([valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null",
                            binary], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                           text=True, check=True)
     found = re.search(r"Collected : *(\d+)", done.stderr)
@@ -183,7 +190,7 @@ def run_startup(build, out, programs, rounds=300):
 
     def start(path):
         begin = time.perf_counter_ns()
-        pid = os.posix_spawn(str(path), [str(path)], {}, file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1)])
+        pid = os.posix_spawn(str(path), [str(path)], os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1)])
         _, status = os.waitpid(pid, 0)
         elapsed = time.perf_counter_ns() - begin
         if os.waitstatus_to_exitcode(status) != 0:
@@ -200,7 +207,8 @@ def run_startup(build, out, programs, rounds=300):
     pellimore = binaries.get("Pellimore")
     writes = ({"pipe": write_calls(str(pellimore), True), "file": write_calls(str(pellimore), False)}
               if pellimore else {})
-    write_json(out, {"programs": programs, "instructions": instructions,
+    write_json(out, {"programs": programs, "environment_variables": len(os.environ),
+                     "instructions": instructions,
                      "wall_ns": wall, "pellimore_writes": writes})
 
 
@@ -348,6 +356,11 @@ def write_suite(results, machine, suites):
         for size in keys:
             lines.append(f"| {size} | " + " | ".join(
                 shown_time(suites[0]["times"][(family, size, side)]) for side in order) + " |")
+        sizes = {side: reps[0]["node_bytes"] for side, reps in
+                 suites[0]["by_side"][(family, keys[0])].items() if "node_bytes" in reps[0]}
+        if sizes:
+            lines += ["", "Bytes a node: " + ", ".join(f"{side} {n:.0f}" for side, n in sizes.items())
+                      + " (before the allocator's header)."]
         lines.append("")
     (results / "suite.md").write_text("\n".join(lines))
 
@@ -365,7 +378,9 @@ def write_startup(results, machine, startups, start_goal):
              "rounds a run, each round starting every binary once in a shuffled order; the "
              f"wall figure is the median time, then the median over the rounds of the ratio to "
              f"`{base}` in the same round, with the 10th and 90th percentile. Standard output "
-             "goes to the null device. `empty_c` is an empty C program; `empty_cxx` an empty C++ "
+             "goes to the null device, and every program gets the caller's environment "
+             f"({first.get('environment_variables', '?')} variables; the C library's start-up "
+             "work grows with it). `empty_c` is an empty C program; `empty_cxx` an empty C++ "
              "program linked `--no-as-needed`, so that it loads libstdc++.",
              "",
              "| program | instructions | ratio to empty_c | ratio to empty_cxx | "

@@ -6,29 +6,38 @@
 # lines leave the process (write calls to a pipe, to a file).
 #   scripts/startup.sh              BENCH_RUNS runs (default 3), then the report
 #   scripts/startup.sh --into FILE  one run into FILE, without building
+#   scripts/startup.sh --help       this text
 # The programs are the declared ones (declared_programs). The build goes to
 # BENCH_BUILD_DIR (default build/bench); runs and report to BENCH_RESULTS
-# (default benchmarks/results), as scripts/bench.sh writes them.
+# (default benchmarks/results), in the folders scripts/bench.sh uses.
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+into=
+case ${1:-} in
+    '') ;;
+    -h | --help) usage "${BASH_SOURCE[0]}"; exit 0 ;;
+    --into)
+        [ $# -eq 2 ] || { echo "startup.sh: --into takes one file" >&2; exit 2; }
+        into=$2 ;;
+    *) echo "startup.sh: unknown argument: $1" >&2; usage "${BASH_SOURCE[0]}" >&2; exit 2 ;;
+esac
 cd "$root"
 
 build=${BENCH_BUILD_DIR:-build/bench}
 results=${BENCH_RESULTS:-benchmarks/results}
 runs=${BENCH_RUNS:-3}
-if ! declare -F declared_programs >/dev/null; then
-    # The same reading as common.sh's: the demo_program( lines of the top CMakeLists.txt.
-    declared_programs() { sed -n 's/^demo_program(\([A-Za-z0-9_]*\).*/\1/p' "$root/CMakeLists.txt"; }
-fi
-mapfile -t programs < <(declared_programs)
-[ ${#programs[@]} -gt 0 ] || { echo "no declared programs" >&2; exit 1; }
+declared=$(declared_programs)
+mapfile -t programs <<<"$declared"
 
-if [ "${1:-}" = --into ]; then
-    python3 benchmarks/bench.py startup "$build" "$2" "${programs[@]}"
+if [ -n "$into" ]; then
+    python3 benchmarks/bench.py startup "$build" "$into" "${programs[@]}"
     exit 0
 fi
 
-need_packages cmake make g++ python3 libbenchmark-dev libboost-graph-dev valgrind strace
+need_packages cmake=cmake make=make g++=g++ python3=python3 libbenchmark-dev \
+    libboost-graph-dev valgrind=valgrind strace=strace
 cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 for run in $(seq "$runs"); do

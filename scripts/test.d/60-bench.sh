@@ -1,6 +1,7 @@
 # Release build of the benchmark suite and the empty programs (bench
-# workflow: configure and build). The tests only build them:
-# scripts/bench.sh and scripts/startup.sh run them.
+# workflow preset: configure and build). Only built here: scripts/bench.sh
+# and scripts/startup.sh run them, and no speed is ever a test.
+# shellcheck shell=bash
 set -euo pipefail
-need_packages cmake make g++ gcc libbenchmark-dev libboost-graph-dev
+need_packages cmake=cmake make=make g++=g++ gcc=gcc libbenchmark-dev libboost-graph-dev
 cmake --workflow --preset bench
