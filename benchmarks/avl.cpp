@@ -53,15 +53,26 @@ std::size_t last_request = 0;
 template <class T> struct recording_allocator {
     using value_type = T;
     recording_allocator() = default;
-    template <class U> explicit recording_allocator(const recording_allocator<U> & /*other*/) {}
+    template <class U> explicit recording_allocator(const recording_allocator<U> & /*other*/)
+    {
+    }
     T *allocate(std::size_t n)
     {
         last_request = n * sizeof(T);
         return std::allocator<T>().allocate(n);
     }
-    void deallocate(T *p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
-    template <class U> bool operator==(const recording_allocator<U> & /*other*/) const { return true; }
-    template <class U> bool operator!=(const recording_allocator<U> & /*other*/) const { return false; }
+    void deallocate(T *p, std::size_t n)
+    {
+        std::allocator<T>().deallocate(p, n);
+    }
+    template <class U> bool operator==(const recording_allocator<U> & /*other*/) const
+    {
+        return true;
+    }
+    template <class U> bool operator!=(const recording_allocator<U> & /*other*/) const
+    {
+        return false;
+    }
 };
 
 std::size_t set_node_bytes()

@@ -127,7 +127,8 @@ template <class Graph> bool same_distances(const test_graph &g, const Graph &pee
     bool same = true;
     for (std::uint32_t i = 0; i < g.count; i++) {
         const bool unreached = peer[i] == std::numeric_limits<std::int32_t>::max();
-        same = same && (unreached ? ours[i] == INF : ours[i] == static_cast<std::uint32_t>(peer[i]));
+        same =
+            same && (unreached ? ours[i] == INF : ours[i] == static_cast<std::uint32_t>(peer[i]));
     }
     std::free(ours);
     return same;
