@@ -67,6 +67,11 @@ def split_name(name):
     return family, side, int(size)
 
 
+def significant(value, digits=5):
+    """value to that many significant digits: the timer tells no more."""
+    return float(f"{value:.{digits}g}")
+
+
 def to_ns(value, unit):
     return value * {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[unit]
 
@@ -102,8 +107,8 @@ def run_suite(bench, out, repetitions=31, name_filter=""):
             if b.get("run_type") != "iteration":
                 continue
             entry = {"name": b["run_name"], "repetition": b.get("repetition_index", 0),
-                     "cpu_ns": to_ns(b["cpu_time"], b["time_unit"]),
-                     "real_ns": to_ns(b["real_time"], b["time_unit"]),
+                     "cpu_ns": significant(to_ns(b["cpu_time"], b["time_unit"])),
+                     "real_ns": significant(to_ns(b["real_time"], b["time_unit"])),
                      "iterations": b["iterations"]}
             if b.get("error_occurred"):
                 entry["error"] = b.get("error_message", "failed")
