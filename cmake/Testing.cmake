@@ -32,11 +32,7 @@ if(NOT Boost_FOUND)
 endif()
 include(GoogleTest)
 
-# The one test-support library: helpers shared by unit tests, fuzz targets,
-# benchmarks and the guide's checks.
-add_library(demo_test_support INTERFACE)
-target_include_directories(demo_test_support INTERFACE ${PROJECT_SOURCE_DIR}/tests/support)
-target_link_libraries(demo_test_support INTERFACE Boost::headers)
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_BINARY_DIR}/tests/support)
 
 # demo_output_test(<program>): runs the program and compares its standard
 # output with <program>/expected/<program>.txt, byte for byte.

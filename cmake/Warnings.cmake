@@ -10,5 +10,6 @@ else()
   target_compile_options(demo_warnings INTERFACE
     -Wall -Wextra -Wpedantic
     -Wconversion -Wsign-conversion -Wshadow -Wformat=2
-    -Wcast-qual -Wold-style-cast -Wnull-dereference -Wundef)
+    -Wcast-qual -Wnull-dereference -Wundef
+    $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>)
 endif()
