@@ -90,7 +90,12 @@ int main(int argc, char **argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return fail(std::string("expected a command\n") + usage);
-    if (args[0] == "--help" || args[0] == "-h") {
+    // --help asks for the usage after a command too ("explore avl --help");
+    // -h only in first place, where no item can stand.
+    bool help = args[0] == "-h";
+    for (const std::string &a : args)
+        help = help || a == "--help";
+    if (help) {
         std::fputs(usage, stdout);
         return 0;
     }
