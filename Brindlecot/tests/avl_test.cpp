@@ -4,14 +4,13 @@
 #include "Brindlecot.h"
 #include "avl_reference.h"
 #include "avl_verify.h"
+#include "test_io.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <random>
 #include <set>
@@ -422,8 +421,7 @@ TEST(AvlVerifier, StopsAtALinkBackToAnAncestor)
 
 std::string builtin_output_after_title()
 {
-    std::ifstream in(EXPECTED_OUTPUT, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = read_file(EXPECTED_OUTPUT);
     const std::string title = "Corvelline\n";
     EXPECT_EQ(text.compare(0, title.size(), title), 0) << "cannot read " << EXPECTED_OUTPUT;
     return text.substr(title.size() < text.size() ? title.size() : text.size());

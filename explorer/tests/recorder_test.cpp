@@ -10,12 +10,11 @@
 #include "graph_fixture.h"
 #include "graph_release.h"
 #include "recorder.h"
+#include "test_io.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,12 +23,7 @@ namespace
 
 std::string expected_file(const std::string &name)
 {
-    const std::string path = std::string(SOURCE_ROOT) + "/" + name + "/expected/" + name + ".txt";
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return read_file(std::string(SOURCE_ROOT) + "/" + name + "/expected/" + name + ".txt");
 }
 
 Matrix builtin_matrix()

@@ -3,6 +3,8 @@
 // status and report of requests (number, bytes, and kept, freed or failed) with what the
 // program's table <Name>/expected/<Name>.blocks and its expected output say. A program
 // without a table must make no request; no program may call a foreign allocator.
+#include "test_io.h"
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -65,12 +67,13 @@ lines split_lines(const std::string &text)
     return result;
 }
 
+// The lines of a file; a file that is not there (the table of a program that makes no
+// request) has none.
 lines read_lines(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return split_lines(text.str());
+    if (!std::ifstream(path).good())
+        return {};
+    return split_lines(read_file(path));
 }
 
 // Splits a table row into words, a "quoted text" being one word without its quotes.

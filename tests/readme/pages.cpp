@@ -1,11 +1,11 @@
 // Reads the pages named by the build (DEMO_SOURCE_DIR, DEMO_PAGES) and the
 // declared programs (DEMO_PROGRAMS), and finds the pictures on the pages.
 #include "pages.h"
+#include "test_io.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace
@@ -26,11 +26,7 @@ std::vector<std::string> split(const std::string &list)
 
 std::string read_text(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    const std::string text = read_file(path);
     std::string out;
     for (std::size_t i = 0; i < text.size(); i++)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))

@@ -5,6 +5,7 @@
 
 #include "graph.h"
 #include "graph_release.h"
+#include "test_io.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,6 @@ inline std::vector<edge_triple> edges_of(const graph_node *graph, std::uint32_t 
         for (const graph_edge *e = graph[i].edges; e != nullptr; e = e->next)
             edges.emplace_back(i, e->target, e->weight);
     return edges;
-}
-
-// Returns what body writes to standard output.
-template <typename Body> std::string captured(Body body)
-{
-    testing::internal::CaptureStdout();
-    body();
-    return testing::internal::GetCapturedStdout();
 }
 
 #endif
