@@ -129,13 +129,9 @@ std::uint32_t get_shortest_path(const std::uint32_t *distances, const std::int32
     std::uint32_t best = INF;
     std::uint32_t result = NO_CANDIDATE;
     for (std::uint32_t i = 0; i < count; i++) {
-        // A visited node reads as INF (all bits set), which is never strictly
-        // nearer. The mask spares a branch on the visited flags, whose
-        // pattern no processor can predict; the test below is rarely true.
-        const std::uint32_t visited_mask = 0u - static_cast<std::uint32_t>(visited[i] != 0);
-        const std::uint32_t distance = distances[i] | visited_mask;
-        if (distance < best) {
-            best = distance;
+        // Strict, so the lowest number keeps a tie and INF is never picked.
+        if (distances[i] < best && visited[i] == 0) {
+            best = distances[i];
             result = i;
         }
     }
@@ -155,17 +151,15 @@ void update_distance(std::uint32_t *distances, const std::int32_t *visited, std:
                      const graph_edge *edge)
 {
     const std::uint32_t t = edge->target;
+    if (visited[t] != 0)
+        return;
     const std::uint32_t base = distances[from];
     // Negative weights keep 32-bit wrap-around arithmetic; a positive weight
     // that would carry past INF saturates there and so lowers nothing.
     const auto step = static_cast<std::uint32_t>(edge->weight);
     const bool carries = edge->weight > 0 && step > INF - base;
     const std::uint32_t candidate = base + step;
-    // A visited target reads as 0, which no candidate undercuts. The mask
-    // spares a branch on the visited flags, whose pattern no processor can
-    // predict.
-    const std::uint32_t visited_mask = 0u - static_cast<std::uint32_t>(visited[t] != 0);
-    if (!carries && candidate < (distances[t] & ~visited_mask))
+    if (!carries && candidate < distances[t])
         distances[t] = candidate;
 }
 
