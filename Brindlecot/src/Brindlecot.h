@@ -11,6 +11,10 @@ struct avl_node {
     avl_node *right;     // larger keys
 };
 
+// The keys the program inserts, in order: every kind of rotation comes up,
+// and 80 comes twice.
+constexpr std::int32_t builtin_keys[] = {50, 60, 70, 90, 80, 80, 75, 73, 72, 78};
+
 // Returns a new leaf, or null when the allocator fails.
 avl_node *make_node(std::int32_t key);
 

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-static constexpr std::int32_t builtin_keys[] = {50, 60, 70, 90, 80, 80, 75, 73, 72, 78};
-
 int main()
 {
     std::int32_t keys[sizeof builtin_keys / sizeof builtin_keys[0]];

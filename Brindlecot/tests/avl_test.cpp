@@ -4,6 +4,7 @@
 #include "Brindlecot.h"
 #include "avl_reference.h"
 #include "avl_verify.h"
+#include "rebalancing_table.h"
 #include "test_io.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <set>
@@ -102,38 +104,18 @@ const avl_node *find(const avl_node *node, std::int32_t key)
     return node;
 }
 
-// The built-in key sequence, the rebalancing each insertion makes, and the
-// tree afterwards; the second 80 is a repeat and leaves the tree as it was.
-struct rebalance_row {
-    std::int32_t key;
-    const char *rebalancing;
-    const char *shape;
-};
-
-// clang-format off
-const rebalance_row rebalance_table[] = {
-    {50, "none",                          "50:0"},
-    {60, "none",                          "50:1 (-, 60:0)"},
-    {70, "single_rotate_right at 50",     "60:1 (50:0, 70:0)"},
-    {90, "none",                          "60:2 (50:0, 70:1 (-, 90:0))"},
-    {80, "double_rotate_right at 70",     "60:2 (50:0, 80:1 (70:0, 90:0))"},
-    {80, "none: duplicate ignored",       "60:2 (50:0, 80:1 (70:0, 90:0))"},
-    {75, "double_rotate_right at 60",     "70:2 (60:1 (50:0, -), 80:1 (75:0, 90:0))"},
-    {73, "none",                          "70:3 (60:1 (50:0, -), 80:2 (75:1 (73:0, -), 90:0))"},
-    {72, "single_rotate_left at 75",      "70:3 (60:1 (50:0, -), 80:2 (73:1 (72:0, 75:0), 90:0))"},
-    {78, "double_rotate_left at 80",      "70:3 (60:1 (50:0, -), "
-                                          "75:2 (73:1 (72:0, -), 80:1 (78:0, 90:0)))"},
-};
-// clang-format on
-
 TEST(AvlInsert, BuiltInSequenceRebalancesRowByRow)
 {
     owned_tree tree(nullptr);
     avl_node *&root = tree.root;
     std::set<std::int32_t> present;
     avl_reference reference;
-    for (const rebalance_row &row : rebalance_table) {
+    const std::vector<rebalancing_row> table = rebalancing_table();
+    ASSERT_EQ(table.size(), std::size(builtin_keys));
+    for (std::size_t i = 0; i < table.size(); i++) {
+        const rebalancing_row &row = table[i];
         SCOPED_TRACE("inserting " + std::to_string(row.key) + ", " + row.rebalancing);
+        EXPECT_EQ(row.key, builtin_keys[i]) << "the table follows the program's keys";
         // The table holds the reference to the rule, which the other tests rely on.
         EXPECT_EQ(reference.insert(row.key), row.rebalancing);
         const bool repeat = present.count(row.key) != 0;
@@ -145,7 +127,7 @@ TEST(AvlInsert, BuiltInSequenceRebalancesRowByRow)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "insertion wrote output";
         present.insert(row.key);
 
-        EXPECT_EQ(avl_shape(root), row.shape);
+        EXPECT_EQ(avl_shape(root), row.tree);
         EXPECT_EQ(reference.differs(root), "");
         EXPECT_EQ(avl_verify(root, present.size()), "");
         if (repeat) {
@@ -444,8 +426,8 @@ TEST(AvlPrint, BuiltInTreePrintsEighteenLines)
 {
     owned_tree tree(nullptr);
     avl_node *&root = tree.root;
-    for (const rebalance_row &row : rebalance_table)
-        root = insert_node(root, row.key);
+    for (const std::int32_t key : builtin_keys)
+        root = insert_node(root, key);
     const std::string out = printed(root);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 18);
     EXPECT_EQ(out, builtin_output_after_title());

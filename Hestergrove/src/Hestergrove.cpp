@@ -12,14 +12,15 @@ std::int32_t decimal_convert(const char *text)
         return -1;
     }
     const std::size_t length = std::strlen(text);
+    // A digit past bit 31 would have no place in the result, so a longer
+    // string is refused on its length, before any digit is read.
+    if (length > 32)
+        return -1;
     std::uint32_t sum = 0;
-    // Read from the right. A digit past bit 31 has no place in the result,
-    // so a longer string is as invalid as one with a foreign character.
+    // Read from the right.
     for (std::size_t bit = 0; bit < length; bit++) {
         const char c = text[length - 1 - bit];
         if (c != '0' && c != '1')
-            return -1;
-        if (bit >= 32)
             return -1;
         if (c == '1')
             sum += std::uint32_t{1} << bit;

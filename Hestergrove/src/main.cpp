@@ -32,21 +32,17 @@ static std::uint64_t get_cpu_cycle()
 #endif
 }
 
-static const char *const builtin_texts[] = {"1101", "1",    "0",        "01",  "10",
-                                            "11",   "0101", "11011011", "3101"};
-
 int main()
 {
     std::printf("Wendlecrest\n");
-    const char *texts[sizeof builtin_texts / sizeof builtin_texts[0]];
-    std::memcpy(texts, builtin_texts, sizeof texts);
+    const char *texts[sizeof builtin_strict_texts / sizeof builtin_strict_texts[0]];
+    std::memcpy(texts, builtin_strict_texts, sizeof texts);
     const std::uint32_t count = sizeof texts / sizeof texts[0];
 
     const std::uint64_t start = get_cpu_cycle();
     print_timetick_count(start);
     for (std::uint32_t i = 0; i < count; i++)
-        std::printf("The decimal value of %12s --> %5d\n", texts[i],
-                    static_cast<int>(decimal_convert(texts[i])));
+        print_strict_line(texts[i], decimal_convert(texts[i]));
     const std::uint64_t end = get_cpu_cycle();
     print_timetick_count(end);
     print_timetick_count(end - start);

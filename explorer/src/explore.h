@@ -26,6 +26,12 @@ struct Outcome {
 // Reads the request's input strictly and records the run.
 Outcome explore(const Request &request);
 
+// The built-in data of the programs behind command, as input to it:
+// Marrowfen's and Quillstep's matrix, Brindlecot's keys, Hestergrove's
+// strings (Wendlecrest's and two more), Pellimore's values; empty for an
+// unknown command.
+std::string builtin_input(const std::string &command);
+
 // The JSON the page reads for bad input: {"ok":false,"error":message}.
 std::string explore_error_json(const std::string &message);
 

@@ -1,21 +1,36 @@
-// The page's way into the explorer: one C function that the page's script
-// calls through Emscripten with a command, the input and the source node,
-// and that answers JSON (with "ok" false and the message for bad input).
+// The page's way into the explorer, called from its script through
+// Emscripten: explorer_run takes a command, the input with its length (so
+// any byte, a NUL too, reaches the readers) and the source node, and
+// answers JSON ("ok" false with the message for bad input);
+// explorer_builtin gives the programs' built-in data for an editor.
 #include "explore.h"
 
+#include <cstddef>
 #include <string>
 
-extern "C" const char *explorer_run(const char *command, const char *text, const char *source)
+namespace
 {
-    // The answer lives until the next call, long enough for the page to
-    // copy it out.
-    static std::string answer;
+
+// An answer lives until the next call, long enough for the page to copy it.
+std::string answer;
+
+} // namespace
+
+extern "C" const char *explorer_run(const char *command, const char *text, std::size_t length,
+                                    const char *source)
+{
     Request request;
     request.command = command;
-    request.text = text;
+    request.text.assign(text, length);
     request.source = source;
     request.json = true;
     const Outcome outcome = explore(request);
     answer = outcome.status == 0 ? outcome.output : explore_error_json(outcome.error);
+    return answer.c_str();
+}
+
+extern "C" const char *explorer_builtin(const char *command)
+{
+    answer = builtin_input(command);
     return answer.c_str();
 }

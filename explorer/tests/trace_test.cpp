@@ -1,12 +1,13 @@
 // The recorder's trace from node 0 against Quillstep's own driver on
 // generated graphs: the same distance block after the seeding and after
-// every visit, and the same arrow path.
+// every visit, and the same arrow path. A binary of its own, since
+// Quillstep's driver has the names of Marrowfen's.
 #include "Quillstep.h"
 #include "generated_matrix.h"
 #include "graph.h"
 #include "graph_fixture.h"
 #include "graph_release.h"
-#include "recorder.h"
+#include "shortest_paths.h"
 
 #include <gtest/gtest.h>
 

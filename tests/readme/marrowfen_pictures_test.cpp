@@ -5,7 +5,7 @@
 #include "graph.h"
 #include "graph_release.h"
 #include "pages.h"
-#include "pictures.h"
+#include "shortest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -77,14 +77,14 @@ MarrowfenRun marrowfen_from_zero()
 
 TEST(MarrowfenPictures, AreTheOnesGeneratedFromTheCode)
 {
-    const MarrowfenRun run = marrowfen_from_zero();
-    expect_generated_pictures(
-        "Marrowfen",
-        {
-            {"graph", graph_picture(builtin_weights, builtin_count)},
-            {"shortest-path-tree", shortest_path_tree_picture(builtin_weights, builtin_count,
-                                                              run.distances.data(), run.order)},
-        });
+    const std::size_t size = std::size_t{builtin_count} * builtin_count;
+    const DijkstraRun run = record_dijkstra(
+        {builtin_count, std::vector<std::int32_t>(builtin_weights, builtin_weights + size)}, 0);
+    expect_generated_pictures("Marrowfen",
+                              {
+                                  {"graph", graph_picture(run)},
+                                  {"shortest-path-tree", shortest_path_tree_picture(run)},
+                              });
 }
 
 TEST(MarrowfenPictures, GraphShowsTheBuiltinMatrix)

@@ -1,0 +1,72 @@
+// Descriptor 1 redirected with dup2: POSIX, Windows' C runtime (under the
+// names with an underscore) and Emscripten's file system alike. One
+// temporary file serves the whole process; each capture reads what it
+// appended, so a capture costs a few system calls, not a file.
+#include "capture.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(_WIN32)
+#include <io.h>
+#define dup _dup
+#define dup2 _dup2
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace
+{
+
+std::FILE *file = nullptr; // the temporary file, made at the first capture
+int real_stdout = -1;      // a duplicate of the descriptor 1 the process started with
+
+[[noreturn]] void cannot(const char *what)
+{
+    std::fprintf(stderr, "explore: cannot %s to capture standard output: %s\n", what,
+                 std::strerror(errno));
+    std::exit(1);
+}
+
+} // namespace
+
+long capture_begin()
+{
+    std::fflush(stdout);
+    if (file == nullptr) {
+        file = std::tmpfile();
+        if (file == nullptr)
+            cannot("create a temporary file");
+        real_stdout = dup(1);
+        if (real_stdout < 0)
+            cannot("duplicate descriptor 1");
+    }
+    // The file and descriptor 1 share one offset once redirected: both sit
+    // at the end, where the call's output will start.
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        cannot("seek in the temporary file");
+    const long start = std::ftell(file);
+    if (start < 0 || dup2(fileno(file), 1) < 0)
+        cannot("redirect descriptor 1");
+    return start;
+}
+
+std::string capture_end(long start)
+{
+    std::fflush(stdout);
+    if (dup2(real_stdout, 1) < 0)
+        cannot("restore descriptor 1");
+    if (std::fseek(file, start, SEEK_SET) != 0)
+        cannot("seek in the temporary file");
+    std::string text;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    if (std::ferror(file) != 0)
+        cannot("read the temporary file");
+    return text;
+}

@@ -1,0 +1,30 @@
+// What a program's print function writes, kept as text: for the length of
+// one call, standard output (descriptor 1) points at a temporary file, and
+// what the call added to the file is read back afterwards. The programs'
+// functions keep writing with printf as they always do, so every line the
+// explorer shows is theirs, byte for byte. O(bytes written).
+#ifndef EXPLORER_CAPTURE_H
+#define EXPLORER_CAPTURE_H
+
+#include <string>
+
+// Points descriptor 1 at the temporary file and returns where the call's
+// output starts in it. Redirections do not nest. When the file or the
+// redirection cannot be made the explorer cannot show the programs' lines
+// at all, so it ends the process with status 1 after a message on
+// standard error.
+long capture_begin();
+
+// Puts standard output back and returns what was written since the
+// capture_begin that returned start.
+std::string capture_end(long start);
+
+// Returns what call writes to standard output.
+template <typename Call> std::string printed(Call call)
+{
+    const long start = capture_begin();
+    call();
+    return capture_end(start);
+}
+
+#endif

@@ -1,0 +1,280 @@
+// The conversions recorded from the programs' own functions: both
+// decimal_convert rules on every tail of the string, print_lenient_line and
+// print_strict_line captured, binary_convert with Pellimore's lines
+// captured and its binary[] digits read after the call.
+#include "conversions.h"
+
+#include "Hestergrove.h"
+#include "Pellimore.h"
+#include "Wendlecrest.h"
+#include "capture.h"
+#include "json.h"
+#include "programs.h"
+#include "readers.h"
+
+#include <cstdlib>
+
+StrictStop strict_stop(const std::string &text, std::size_t &position)
+{
+    if (text.size() > 32)
+        return StrictStop::too_long;
+    for (position = text.size(); position-- > 0;)
+        if (text[position] != '0' && text[position] != '1')
+            return StrictStop::foreign;
+    position = 0;
+    return StrictStop::none;
+}
+
+ConversionRun record_conversion(const std::string &text)
+{
+    ConversionRun run;
+    run.text = text;
+    const char *c_text = run.text.c_str();
+    run.lenient = lenient_decimal_convert(c_text);
+    run.strict = strict_decimal_convert(c_text);
+    run.lenient_line = printed([&] { print_lenient_line(c_text, run.lenient); });
+    run.strict_line = printed([&] { print_strict_line(c_text, run.strict); });
+
+    // The lenient value of the characters read so far is the rule's result
+    // for the tail of the string that holds them.
+    std::int32_t previous = 0;
+    for (std::size_t bit = 0; bit < text.size(); bit++) {
+        DigitStep digit;
+        digit.position = text.size() - 1 - bit;
+        digit.character = text[digit.position];
+        digit.bit = bit;
+        digit.value = lenient_decimal_convert(c_text + digit.position);
+        digit.contribution =
+            static_cast<std::uint32_t>(digit.value) - static_cast<std::uint32_t>(previous);
+        previous = digit.value;
+        run.digits.push_back(digit);
+    }
+
+    run.stop = strict_stop(run.text, run.stop_position);
+    const bool agrees = run.stop != StrictStop::none ? run.strict == -1 : run.strict == run.lenient;
+    if (!agrees)
+        run.error = "the strict rule gave " + std::to_string(run.strict) +
+                    ", which the explorer's reading of the string does not explain";
+    return run;
+}
+
+std::string conversion_head_note(const ConversionRun &run)
+{
+    const std::string text = quoted(run.text, max_string_length);
+    return run.digits.empty() ? text + ": no character, value 0" : text + ", read from the right:";
+}
+
+std::string digit_note(const DigitStep &d)
+{
+    std::string line = "position " + std::to_string(d.position) + " " +
+                       quoted(std::string(1, d.character)) + ", bit " + std::to_string(d.bit) +
+                       ": ";
+    if (d.bit >= 32)
+        line += "the 32-bit result has no bit " + std::to_string(d.bit) + ", adds 0";
+    else if (d.character == '1')
+        line += "adds " + std::to_string(d.contribution);
+    else if (d.character == '0')
+        line += "adds 0";
+    else
+        line += "not '1', adds 0 (lenient)";
+    return line + ", value " + std::to_string(d.value);
+}
+
+std::string strict_stop_note(const ConversionRun &run)
+{
+    switch (run.stop) {
+    case StrictStop::too_long:
+        return "the strict rule refuses the string on its length, before reading any digit: "
+               "more than 32 characters, -1";
+    case StrictStop::foreign:
+        return "the strict rule stops here: not a binary digit, -1";
+    case StrictStop::none:
+        break;
+    }
+    return "";
+}
+
+std::string conversion_trace(const std::vector<ConversionRun> &runs)
+{
+    std::string out;
+    for (const ConversionRun &r : runs) {
+        out += "# " + conversion_head_note(r) + "\n";
+        if (r.stop == StrictStop::too_long)
+            out += "#   " + strict_stop_note(r) + "\n";
+        for (const DigitStep &d : r.digits) {
+            out += "#   " + digit_note(d) + "\n";
+            if (r.stop == StrictStop::foreign && d.position == r.stop_position)
+                out += "#   " + strict_stop_note(r) + "\n";
+        }
+        if (!r.error.empty())
+            out += "# recorder error: " + r.error + "\n";
+        out += r.lenient_line + r.strict_line;
+    }
+    return out;
+}
+
+namespace
+{
+
+std::string json_digit(const DigitStep &d)
+{
+    return JsonObject()
+        .add("position", json_number(static_cast<std::int64_t>(d.position)))
+        .add("char", json_string(std::string(1, d.character)))
+        .add("bit", json_number(static_cast<std::int64_t>(d.bit)))
+        .add("adds", json_number(d.contribution))
+        .add("value", json_number(d.value))
+        .add("note", json_string(digit_note(d)))
+        .done();
+}
+
+std::string json_stop(const ConversionRun &r)
+{
+    if (r.stop == StrictStop::none)
+        return "null";
+    const bool foreign = r.stop == StrictStop::foreign;
+    return JsonObject()
+        .add("reason", json_string(foreign ? "foreign" : "too_long"))
+        .add("position", foreign ? json_number(static_cast<std::int64_t>(r.stop_position)) : "null")
+        .add("note", json_string(strict_stop_note(r)))
+        .done();
+}
+
+std::string json_conversion(const ConversionRun &r)
+{
+    return JsonObject()
+        .add("text", json_string(r.text))
+        .add("note", json_string(conversion_head_note(r)))
+        .add("digits", json_array(r.digits, json_digit))
+        .add("lenient", json_number(r.lenient))
+        .add("strict", json_number(r.strict))
+        .add("stop", json_stop(r))
+        .add("error", r.error.empty() ? "null" : json_string(r.error))
+        .add("lenientLine", json_string(r.lenient_line))
+        .add("strictLine", json_string(r.strict_line))
+        .done();
+}
+
+} // namespace
+
+std::string conversion_json(const std::vector<ConversionRun> &runs)
+{
+    return JsonObject()
+        .add("ok", "true")
+        .add("command", json_string("convert"))
+        .add("items", json_array(runs, json_conversion))
+        .done();
+}
+
+// ---- integer to binary text ----
+
+BinaryRun record_binary(std::int32_t value)
+{
+    BinaryRun run;
+    run.value = value;
+    char *text = nullptr;
+    // What Pellimore's main writes for one value, with its own line printers.
+    run.line = printed([&] {
+        text = binary_convert(value);
+        if (text != nullptr)
+            print_binary_line(value, text);
+        else
+            print_binary_failure(value);
+    });
+    if (text == nullptr) {
+        run.failed = true;
+        return run;
+    }
+    run.digits = text;
+    std::free(text);
+    if (value > 0) {
+        std::int32_t dividend = value;
+        for (std::size_t i = 0; i < run.digits.size(); i++) {
+            run.divisions.push_back({dividend, dividend / 2, binary[i]});
+            dividend /= 2;
+        }
+    }
+    return run;
+}
+
+std::string binary_head_note(const BinaryRun &run)
+{
+    const std::string v = std::to_string(run.value);
+    if (run.failed)
+        return v + ": binary_convert could not allocate its string";
+    if (run.value == 0)
+        return "0: binary[0] = 0, one digit";
+    if (run.value < 0)
+        return v + ": a negative value takes no digit, the empty string";
+    return v + ": divide by 2 until 0, each remainder a digit";
+}
+
+std::string division_note(const Division &d, std::size_t index)
+{
+    return std::to_string(d.dividend) + " / 2 = " + std::to_string(d.quotient) + " remainder " +
+           std::to_string(d.digit) + ": binary[" + std::to_string(index) +
+           "] = " + std::to_string(d.digit);
+}
+
+std::string binary_end_note(const BinaryRun &run)
+{
+    if (run.divisions.empty())
+        return "";
+    return "copied in reverse, binary[" + std::to_string(run.divisions.size() - 1) +
+           "] down to binary[0]: \"" + run.digits + "\"";
+}
+
+std::string binary_trace(const std::vector<BinaryRun> &runs)
+{
+    std::string out;
+    for (const BinaryRun &r : runs) {
+        out += "# " + binary_head_note(r) + "\n";
+        for (std::size_t i = 0; i < r.divisions.size(); i++)
+            out += "#   " + division_note(r.divisions[i], i) + "\n";
+        if (!r.divisions.empty())
+            out += "#   " + binary_end_note(r) + "\n";
+        out += r.line;
+    }
+    return out;
+}
+
+namespace
+{
+
+std::string json_division(const BinaryRun &r, std::size_t i)
+{
+    const Division &d = r.divisions[i];
+    return JsonObject()
+        .add("dividend", json_number(d.dividend))
+        .add("quotient", json_number(d.quotient))
+        .add("digit", json_number(d.digit))
+        .add("note", json_string(division_note(d, i)))
+        .done();
+}
+
+std::string json_binary(const BinaryRun &r)
+{
+    std::string divisions = "[";
+    for (std::size_t i = 0; i < r.divisions.size(); i++)
+        divisions += (i == 0 ? "" : ",") + json_division(r, i);
+    return JsonObject()
+        .add("value", json_number(r.value))
+        .add("note", json_string(binary_head_note(r)))
+        .add("divisions", divisions + "]")
+        .add("endNote", json_string(binary_end_note(r)))
+        .add("digits", json_string(r.digits))
+        .add("failed", r.failed ? "true" : "false")
+        .add("line", json_string(r.line))
+        .done();
+}
+
+} // namespace
+
+std::string binary_json(const std::vector<BinaryRun> &runs)
+{
+    return JsonObject()
+        .add("ok", "true")
+        .add("command", json_string("binary"))
+        .add("items", json_array(runs, json_binary))
+        .done();
+}

@@ -1,0 +1,335 @@
+// Dijkstra's algorithm recorded from the graph module's own functions. The
+// driver below is the programs' loop; the recorder only reads what the
+// functions left in the arrays and captures what print_graph,
+// print_distance and both print_path functions write. O(count^2) for the
+// run, as the programs; the trace and JSON are O(size of the records).
+#include "shortest_paths.h"
+
+#include "capture.h"
+#include "graph.h"
+#include "json.h"
+#include "programs.h"
+
+#include <cstdlib>
+
+const char *relaxation_name(Relaxation relaxation)
+{
+    switch (relaxation) {
+    case Relaxation::lowered:
+        return "lowered";
+    case Relaxation::visited:
+        return "visited";
+    case Relaxation::not_shorter:
+        return "not_shorter";
+    case Relaxation::past_inf:
+        return "past_inf";
+    }
+    return "";
+}
+
+bool carries_past_inf(std::uint32_t from, std::int32_t weight)
+{
+    return weight > 0 && static_cast<std::uint32_t>(weight) > INF - from;
+}
+
+bool wraps_around(std::uint32_t from, std::int32_t weight)
+{
+    return weight < 0 && static_cast<std::uint32_t>(-static_cast<std::int64_t>(weight)) > from;
+}
+
+namespace
+{
+
+void release_graph(graph_node *graph, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; i++)
+        for (graph_edge *e = graph[i].edges; e != nullptr;) {
+            graph_edge *next = e->next;
+            std::free(e);
+            e = next;
+        }
+    std::free(graph);
+}
+
+// The slot of path that holds node.
+std::uint32_t slot_of(const std::int32_t *path, std::uint32_t count, std::uint32_t node)
+{
+    std::uint32_t slot = 0;
+    while (slot + 1 < count && path[slot] != static_cast<std::int32_t>(node))
+        slot++;
+    return slot;
+}
+
+std::string distance_text(std::uint32_t d)
+{
+    return d == INF ? std::string("INF") : std::to_string(static_cast<std::int32_t>(d));
+}
+
+} // namespace
+
+DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
+{
+    DijkstraRun run;
+    run.matrix = matrix;
+    run.source = source;
+    const std::uint32_t count = matrix.count;
+    graph_node *graph = make_graph(matrix.weights.data(), count);
+    run.lists.resize(count);
+    for (std::uint32_t i = 0; i < count; i++)
+        for (const graph_edge *e = graph[i].edges; e != nullptr; e = e->next)
+            run.lists[i].push_back({e->target, e->weight});
+    run.listing = printed([&] { print_graph(graph, count); });
+
+    std::uint32_t *distances = allocate_distance(count);
+    std::int32_t *visited = allocate_set(count);
+    std::int32_t *path = allocate_path(count);
+    distances[source] = 0;
+    visited[source] = 1;
+    set_path(path, source);
+
+    // Every target is still INF but the source, whose 0 a self-loop's
+    // weight never undercuts.
+    DijkstraStep seed;
+    seed.node = source;
+    const std::vector<std::uint32_t> unseeded(distances, distances + count);
+    init_distance_map(distances, graph[source].edges);
+    for (const graph_edge *e = graph[source].edges; e != nullptr; e = e->next) {
+        const std::uint32_t before = unseeded[e->target];
+        const std::uint32_t after = distances[e->target];
+        seed.edges.push_back({source, e->target, e->weight, before, after,
+                              after < before ? Relaxation::lowered : Relaxation::not_shorter,
+                              false});
+    }
+    seed.block = printed([&] { print_distance(distances, count); });
+    run.steps.push_back(std::move(seed));
+
+    while (isEmpty(visited, count) == 0) {
+        const std::uint32_t node = get_shortest_path(distances, visited, count);
+        if (isAllNodeVisited(visited, path, node) == 1) {
+            run.no_candidate = true;
+            break;
+        }
+        DijkstraStep step;
+        step.kind = DijkstraStepKind::visit;
+        step.node = node;
+        step.distance = distances[node];
+        step.slot = slot_of(path, count, node);
+        for (const graph_edge *e = graph[node].edges; e != nullptr; e = e->next) {
+            const std::uint32_t t = e->target;
+            const std::uint32_t before = distances[t];
+            update_distance(distances, visited, node, e);
+            EdgeStep edge{node, t, e->weight, before, distances[t], Relaxation::lowered, false};
+            if (edge.after < before)
+                edge.wrapped = wraps_around(step.distance, e->weight);
+            else if (visited[t] != 0)
+                edge.outcome = Relaxation::visited;
+            else if (carries_past_inf(step.distance, e->weight))
+                edge.outcome = Relaxation::past_inf;
+            else
+                edge.outcome = Relaxation::not_shorter;
+            step.edges.push_back(edge);
+        }
+        step.block = printed([&] { print_distance(distances, count); });
+        run.steps.push_back(std::move(step));
+    }
+
+    run.distances.assign(distances, distances + count);
+    for (std::uint32_t i = 0; i < count && path[i] != -1; i++)
+        run.order.push_back(static_cast<std::uint32_t>(path[i]));
+    run.path_plain = printed([&] { plain_print_path(path, count); });
+    run.path_arrows = printed([&] { arrow_print_path(path, count); });
+    std::free(distances);
+    free_all(visited, path);
+    release_graph(graph, count);
+    return run;
+}
+
+std::vector<std::int32_t> tree_parents(const DijkstraRun &run)
+{
+    std::vector<std::int32_t> parents(run.matrix.count, -1);
+    const std::vector<std::uint32_t> &order = run.order;
+    for (std::size_t i = 1; i < order.size(); i++) {
+        const std::uint32_t v = order[i];
+        for (std::size_t j = 0; j < i && parents[v] < 0; j++) {
+            const std::uint32_t u = order[j];
+            if (run.distances[u] == INF)
+                continue;
+            for (const EdgeRecord &e : run.lists[u])
+                // The same wrapping 32-bit sum the relaxation step computes.
+                if (e.target == v &&
+                    run.distances[u] + static_cast<std::uint32_t>(e.weight) == run.distances[v]) {
+                    parents[v] = static_cast<std::int32_t>(u);
+                    break;
+                }
+        }
+    }
+    return parents;
+}
+
+// ---- notes ----
+
+namespace
+{
+
+std::string edge_note(const EdgeStep &e)
+{
+    std::string out = std::to_string(e.from) + " -> " + std::to_string(e.target) + " weight " +
+                      std::to_string(e.weight) + ": ";
+    switch (e.outcome) {
+    case Relaxation::lowered:
+        return out + distance_text(e.before) + " lowered to " + distance_text(e.after) +
+               (e.wrapped ? " (the 32-bit sum wrapped around below 0)" : "");
+    case Relaxation::visited:
+        return out + std::to_string(e.target) + " is visited, stays " + distance_text(e.after);
+    case Relaxation::not_shorter:
+        return out + "not shorter, stays " + distance_text(e.after);
+    case Relaxation::past_inf:
+        return out + "the sum would carry past INF, stays " + distance_text(e.after);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string dijkstra_step_note(const DijkstraStep &step)
+{
+    std::string out =
+        step.kind == DijkstraStepKind::seed
+            ? "seed from " + std::to_string(step.node)
+            : "visit " + std::to_string(step.node) + " at distance " + distance_text(step.distance);
+    if (step.edges.empty())
+        return out + ": no edge";
+    for (std::size_t i = 0; i < step.edges.size(); i++)
+        out += (i == 0 ? ": " : "; ") + edge_note(step.edges[i]);
+    return out;
+}
+
+std::string dijkstra_end_note(const DijkstraRun &run)
+{
+    std::string order;
+    for (const std::uint32_t node : run.order)
+        order += " " + std::to_string(node);
+    return (run.no_candidate ? "no unvisited node is reachable: the run ends"
+                             : "every node visited") +
+           std::string("; visiting order") + order;
+}
+
+std::string dijkstra_trace(const DijkstraRun &run)
+{
+    std::string out = "# dijkstra on " + std::to_string(run.matrix.count) + " nodes from source " +
+                      std::to_string(run.source) + "\n" + run.listing;
+    for (const DijkstraStep &step : run.steps)
+        out += "# " + dijkstra_step_note(step) + "\n" + step.block;
+    out += "# " + dijkstra_end_note(run) + "\n" + run.path_arrows;
+    return out + "# the distances dijkstra returns\n" + run.steps.back().block;
+}
+
+// ---- JSON ----
+
+namespace
+{
+
+std::string json_edge(const EdgeStep &e)
+{
+    return JsonObject()
+        .add("from", json_number(e.from))
+        .add("to", json_number(e.target))
+        .add("weight", json_number(e.weight))
+        .add("before", json_distance(e.before))
+        .add("after", json_distance(e.after))
+        .add("outcome", json_string(relaxation_name(e.outcome)))
+        .add("wrapped", e.wrapped ? "true" : "false")
+        .done();
+}
+
+std::string json_step(const DijkstraStep &s)
+{
+    return JsonObject()
+        .add("kind", json_string(s.kind == DijkstraStepKind::seed ? "seed" : "visit"))
+        .add("node", json_number(s.node))
+        .add("distance", json_distance(s.distance))
+        .add("slot", json_number(s.slot))
+        .add("edges", json_array(s.edges, json_edge))
+        .add("block", json_string(s.block))
+        .add("note", json_string(dijkstra_step_note(s)))
+        .done();
+}
+
+std::string json_list(const std::vector<EdgeRecord> &list)
+{
+    return json_array(list, [](const EdgeRecord &e) {
+        return "[" + json_number(e.target) + "," + json_number(e.weight) + "]";
+    });
+}
+
+} // namespace
+
+std::string dijkstra_json(const DijkstraRun &run)
+{
+    std::vector<std::int32_t> order(run.order.begin(), run.order.end());
+    return JsonObject()
+        .add("ok", "true")
+        .add("command", json_string("dijkstra"))
+        .add("count", json_number(run.matrix.count))
+        .add("source", json_number(run.source))
+        .add("weights", json_ints(run.matrix.weights))
+        .add("lists", json_array(run.lists, json_list))
+        .add("listing", json_string(run.listing))
+        .add("steps", json_array(run.steps, json_step))
+        .add("noCandidate", run.no_candidate ? "true" : "false")
+        .add("end", json_string(dijkstra_end_note(run)))
+        .add("order", json_ints(order))
+        .add("distances", json_array(run.distances, json_distance))
+        .add("parents", json_ints(tree_parents(run)))
+        .add("pathArrows", json_string(run.path_arrows))
+        .add("pathPlain", json_string(run.path_plain))
+        .done();
+}
+
+// ---- pictures ----
+
+namespace
+{
+
+std::string picture(const DijkstraRun &run, bool tree)
+{
+    const std::vector<std::int32_t> parents = tree_parents(run);
+    std::string out = "```mermaid\nflowchart LR\n";
+    for (std::uint32_t i = 0; i < run.matrix.count; i++) {
+        const std::string n = std::to_string(i);
+        if (!tree)
+            out += "    n" + n + "((" + n + "))\n";
+        else
+            out += "    n" + n + "((\"" + n + "<br/>" +
+                   (run.distances[i] == INF ? std::string("INF")
+                                            : "dist " + std::to_string(run.distances[i])) +
+                   "\"))\n";
+    }
+    for (std::uint32_t i = 0; i < run.matrix.count; i++)
+        for (const EdgeRecord &e : run.lists[i]) {
+            const bool thick = tree && parents[e.target] == static_cast<std::int32_t>(i);
+            out += "    n" + std::to_string(i) +
+                   (!tree   ? " -->|"
+                    : thick ? " ==>|"
+                            : " -.->|") +
+                   std::to_string(e.weight) + "| n" + std::to_string(e.target) + "\n";
+        }
+    return out + "```\n";
+}
+
+} // namespace
+
+std::string graph_picture(const DijkstraRun &run)
+{
+    return picture(run, false);
+}
+
+std::string shortest_path_tree_picture(const DijkstraRun &run)
+{
+    return picture(run, true);
+}
+
+std::string dijkstra_pictures(const DijkstraRun &run)
+{
+    return graph_picture(run) + "\n" + shortest_path_tree_picture(run);
+}

@@ -1,0 +1,134 @@
+// The conversion recorders against the programs: on the built-in data their
+// captured lines make Wendlecrest's, Hestergrove's and Pellimore's expected
+// files; on generated strings every digit's bit and contribution and the
+// strict rule's stop are the ones the test works out itself.
+#include "Hestergrove.h"
+#include "Pellimore.h"
+#include "Wendlecrest.h"
+#include "conversion_cases.h"
+#include "conversion_oracle.h"
+#include "conversions.h"
+#include "test_io.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace
+{
+
+std::string expected_file(const std::string &name)
+{
+    return read_file(std::string(SOURCE_ROOT) + "/" + name + "/expected/" + name + ".txt");
+}
+
+TEST(RecordConversion, BuiltinStringsGiveWendlecrestsAndHestergrovesLines)
+{
+    std::string lenient = "Wendlecrest\n";
+    for (const char *s : builtin_lenient_texts)
+        lenient += record_conversion(s).lenient_line;
+    EXPECT_EQ(lenient + "Done!!!\n", expected_file("Wendlecrest"));
+
+    std::string strict;
+    for (const char *s : builtin_strict_texts)
+        strict += record_conversion(s).strict_line;
+    const std::string hestergrove = expected_file("Hestergrove");
+    const std::size_t from = hestergrove.find("The decimal value of");
+    const std::size_t to = hestergrove.find("The time tick", from);
+    EXPECT_EQ(strict, hestergrove.substr(from, to - from));
+}
+
+// Strings of 0 to 64 characters, binary digits with foreign characters
+// mixed in at some rate; each reading held to the test's own working.
+TEST(RecordConversion, ExplainsEveryDigitAndTheStrictStopOfGeneratedStrings)
+{
+    std::mt19937 rng(23);
+    for (int n = 0; n < 3000; n++) {
+        const std::uint32_t length = random_below(rng, 65);
+        std::string text = random_digits(rng, length);
+        const std::uint32_t foreign = random_below(rng, 4) == 0 ? random_below(rng, 3) : 0;
+        for (std::uint32_t f = 0; f < foreign && length > 0; f++)
+            text[random_below(rng, length)] = random_foreign(rng);
+        SCOPED_TRACE("'" + text + "'");
+        const ConversionRun run = record_conversion(text);
+        EXPECT_EQ(run.lenient, oracle_lenient(text));
+        EXPECT_EQ(run.strict, oracle_strict(text));
+        EXPECT_EQ(run.error, "");
+
+        ASSERT_EQ(run.digits.size(), text.size());
+        std::uint64_t sum = 0;
+        for (std::size_t bit = 0; bit < text.size(); bit++) {
+            const DigitStep &d = run.digits[bit];
+            const std::size_t position = text.size() - 1 - bit;
+            const std::uint64_t adds = text[position] == '1' && bit < 32 ? 1ULL << bit : 0;
+            sum += adds;
+            EXPECT_EQ(d.position, position);
+            EXPECT_EQ(d.character, text[position]);
+            EXPECT_EQ(d.bit, bit);
+            EXPECT_EQ(d.contribution, adds);
+            EXPECT_EQ(static_cast<std::uint32_t>(d.value), sum);
+        }
+
+        const std::size_t last_foreign = text.find_last_not_of("01");
+        if (text.size() > 32) {
+            EXPECT_EQ(run.stop, StrictStop::too_long);
+        } else if (last_foreign != std::string::npos) {
+            EXPECT_EQ(run.stop, StrictStop::foreign);
+            EXPECT_EQ(run.stop_position, last_foreign);
+        } else {
+            EXPECT_EQ(run.stop, StrictStop::none);
+        }
+    }
+}
+
+// 32 ones give -1 as a value; 33 digits are refused on their length, and
+// the trace says so before any digit.
+TEST(RecordConversion, TellsAValueOfMinusOneFromARefusal)
+{
+    const ConversionRun ones = record_conversion(std::string(32, '1'));
+    EXPECT_EQ(ones.strict, -1);
+    EXPECT_EQ(ones.stop, StrictStop::none);
+    EXPECT_EQ(strict_stop_note(ones), "");
+
+    const std::vector<ConversionRun> long_one{record_conversion("1" + std::string(32, '0'))};
+    EXPECT_EQ(long_one[0].stop, StrictStop::too_long);
+    const std::string trace = conversion_trace(long_one);
+    EXPECT_LT(trace.find("on its length"), trace.find("position 32"));
+}
+
+TEST(RecordBinary, ZeroToTenTwentyFourMakePellimoresOutput)
+{
+    std::string out;
+    for (std::int32_t v = builtin_first_value; v <= builtin_last_value; v++)
+        out += record_binary(v).line;
+    EXPECT_EQ(out, expected_file("Pellimore"));
+}
+
+TEST(RecordBinary, DivisionsGiveTheDigitsInReverse)
+{
+    std::mt19937 rng(29);
+    for (int n = 0; n < 2000; n++) {
+        const auto v = static_cast<std::int32_t>(n < 40 ? n - 8 : static_cast<std::int32_t>(rng()));
+        const BinaryRun run = record_binary(v);
+        SCOPED_TRACE(v);
+        EXPECT_EQ(run.digits, oracle_binary(v));
+        std::int64_t dividend = v;
+        std::string reversed;
+        for (const Division &d : run.divisions) {
+            EXPECT_EQ(d.dividend, dividend);
+            EXPECT_EQ(d.quotient, dividend / 2);
+            EXPECT_EQ(d.digit, dividend % 2);
+            reversed.insert(reversed.begin(), static_cast<char>('0' + d.digit));
+            dividend /= 2;
+        }
+        if (v > 0) {
+            EXPECT_EQ(reversed, run.digits);
+            EXPECT_EQ(dividend, 0);
+        } else {
+            EXPECT_TRUE(run.divisions.empty());
+        }
+    }
+}
+
+} // namespace
