@@ -2,6 +2,11 @@
 // names with an underscore) and Emscripten's file system alike. One
 // temporary file serves the whole process; each capture reads what it
 // appended, so a capture costs a few system calls, not a file.
+//
+// Emscripten's dup2 opens the file again by its name rather than sharing
+// one open file, so there the file has a name in the page's own in-memory
+// file system, and is opened for appending: every write lands at its end
+// however many times it is opened.
 #include "capture.h"
 
 #include <cerrno>
@@ -37,7 +42,11 @@ long capture_begin()
 {
     std::fflush(stdout);
     if (file == nullptr) {
+#if defined(__EMSCRIPTEN__)
+        file = std::fopen("/tmp/explorer-capture", "a+b");
+#else
         file = std::tmpfile();
+#endif
         if (file == nullptr)
             cannot("create a temporary file");
         real_stdout = dup(1);

@@ -73,7 +73,7 @@ function drawGraph(view, data, step, final) {
       let marker = 'arrow';
       if (final && data.parents[j] === i) { className += ' tree'; marker = 'arrow-tree'; }
       if (!final && kind) {
-        className += ' ' + kind.replace(' ', '-');
+        className += ' ' + kind.replace('_', '-');
         marker = kind === 'lowered' ? 'arrow-lowered' : 'arrow-bad';
       }
       const group = svg(drawing, 'g', { class: className, 'data-edge': `${i}-${j}` });
@@ -137,32 +137,44 @@ function drawGraph(view, data, step, final) {
   }
 }
 
+// The state after each step, rebuilt from what the steps changed: the
+// source's 0, then each edge's new distance and each visited node.
+function dijkstraStates(data) {
+  const distances = new Array(data.count).fill('INF');
+  const visited = new Array(data.count).fill(0);
+  return data.steps.map((step) => {
+    if (step.kind === 'seed') distances[step.node] = '0';
+    visited[step.node] = 1;
+    for (const e of step.edges) distances[e.to] = e.after;
+    return { distances: distances.slice(), visited: visited.slice() };
+  });
+}
+
 function dijkstraSteps(data) {
   const steps = [];
+  const states = dijkstraStates(data);
   let lines = data.listing;
   data.steps.forEach((step, k) => {
     lines += step.block;
     const shown = lines;
+    const state = { ...step, ...states[k] };
     steps.push({
       note: step.note,
       lines: shown,
       show(view) {
-        drawGraph(view, data, step, false);
-        dijkstraTable(view, data, step, step.node);
+        drawGraph(view, data, state, false);
+        dijkstraTable(view, data, state, step.node);
       },
     });
-    if (k === data.steps.length - 1) {
-      const last = step;
-      const end = shown + data.pathArrows + last.block;
-      steps.push({
-        note: data.end + '. Path: ' + data.pathArrows.split('\n')[1].replace('Path : ', '').trim(),
-        lines: end,
-        show(view) {
-          drawGraph(view, data, last, true);
-          dijkstraTable(view, data, last, -1);
-        },
-      });
-    }
+  });
+  const last = { ...data.steps[data.steps.length - 1], ...states[states.length - 1] };
+  steps.push({
+    note: data.end,
+    lines: lines + data.pathArrows + last.block,
+    show(view) {
+      drawGraph(view, data, last, true);
+      dijkstraTable(view, data, last, -1);
+    },
   });
   return steps;
 }
@@ -186,7 +198,29 @@ function dijkstraTable(view, data, step, current) {
 
 // ---- AVL ----
 
-function drawTree(view, step) {
+// Each step's tree as nested [key, height, left, right], rebuilt from the
+// nodes the steps changed.
+function avlTrees(data) {
+  const nodes = new Map();
+  const build = (key) => {
+    if (key === null) return null;
+    const [k, height, left, right] = nodes.get(key);
+    return [k, height, build(left), build(right)];
+  };
+  return data.steps.map((step) => {
+    for (const node of step.changed) nodes.set(node[0], node);
+    return build(step.root);
+  });
+}
+
+function shapeText(tree) {
+  if (!tree) return '\u2212';
+  const key = `${tree[0]}:${tree[1]}`;
+  if (!tree[2] && !tree[3]) return key;
+  return `${key} (${shapeText(tree[2])}, ${shapeText(tree[3])})`;
+}
+
+function drawTree(view, step, tree) {
   const drawing = view.svg;
   clear(drawing);
   // Positions: in-order rank across, depth down.
@@ -199,7 +233,7 @@ function drawTree(view, step) {
     places.set(node, { column: column++, level });
     deepest = Math.max(deepest, level);
     walk(node[3], level + 1);
-  })(step.tree, 0);
+  })(tree, 0);
   const gap = Math.max(16, Math.min(56, 620 / Math.max(column, 1)));
   const width = Math.max(640, gap * column + 40);
   const height = 70 + 64 * (deepest + 1);
@@ -220,7 +254,7 @@ function drawTree(view, step) {
         x2: x(places.get(child)), y2: y(places.get(child)), class: 'link' });
       links(child);
     }
-  })(step.tree);
+  })(tree);
   for (const [node, p] of places) {
     let className = 'node';
     if (!step.duplicate && node[0] === step.key) className += ' added';
@@ -230,21 +264,22 @@ function drawTree(view, step) {
     svg(group, 'text', { x: x(p), y: y(p), class: 'label' }, String(node[0]));
     svg(group, 'text', { x: x(p), y: y(p) + r + 13, class: 'extra' }, `h ${node[1]}`);
   }
-  if (!step.tree) svg(drawing, 'text', { x: 10, y: 50 }, 'empty tree');
+  if (!tree) svg(drawing, 'text', { x: 10, y: 50 }, 'empty tree');
 }
 
 function avlSteps(data) {
+  const trees = avlTrees(data);
   return data.steps.map((step, k) => ({
     note: step.note,
     lines: k === data.steps.length - 1 ? data.printed
       : '(print_tree writes its lines once every key is in)',
     show(view) {
-      drawTree(view, step);
+      drawTree(view, step, trees[k]);
       const table = view.state;
       clear(table);
       for (const [title, text, className] of [['key', String(step.key), 'key'],
         ['search path', step.path.join(' ') || '(empty tree)', 'path'],
-        ['rebalancing', step.rebalancing, 'rebalancing'], ['tree', step.shape, 'shape']]) {
+        ['rebalancing', step.rebalancing, 'rebalancing'], ['tree', shapeText(trees[k]), 'shape']]) {
         const row = document.createElement('tr');
         cell(row, 'th', title);
         cell(row, 'td', text, className);
@@ -284,15 +319,16 @@ function convertSteps(data) {
   const steps = [];
   let lines = '';
   for (const item of data.items) {
-    const notes = item.notes;
+    const stopAt = item.stop && item.stop.reason === 'foreign' ? item.stop.position : null;
     const draw = (view, upto, done) => {
-      const cells = item.digits.map((d) => d).reverse().map((d, i) => {
-        const read = item.digits.length - 1 - i < upto;
+      // The characters left to right; digits[] runs from the right.
+      const cells = item.digits.slice().reverse().map((d) => {
+        const read = d.bit < upto;
         let className = read ? 'read' : '';
-        if (!done && item.digits.length - 1 - i === upto - 1) className = 'current';
-        if (item.stop === d.position && (read || done)) className += ' stop';
+        if (!done && d.bit === upto - 1) className = 'current';
+        if (stopAt === d.position && (read || done)) className += ' stop';
         return { text: shownChar(d.char), above: read ? `+${d.adds}` : undefined,
-          below: `bit ${d.bit}` };
+          below: `bit ${d.bit}`, className };
       });
       const value = upto > 0 ? item.digits[upto - 1].value : 0;
       const footer = done
@@ -308,18 +344,16 @@ function convertSteps(data) {
       cell(row, 'td', String(item.strict), 'strict');
       table.appendChild(row);
     };
+    const refused = item.stop && item.stop.reason === 'too_long' ? ` ${item.stop.note}` : '';
     item.digits.forEach((d, k) => {
-      // notes[0] names the string; one note per digit follows, and the
-      // strict rule's stop adds one after its digit.
-      const texts = notes.filter((t, i) => i > 0 && t.startsWith('  position ' + d.position + ' '));
-      const stop = item.stop === d.position ? ' ' + notes.find((t) => t.includes('strict rule stops')).trim() : '';
+      const stop = stopAt === d.position ? ` ${item.stop.note}` : '';
       const shown = lines;
-      steps.push({ note: `${notes[0]} ${texts[0].trim()}${stop}`, lines: shown,
+      steps.push({ note: `${item.note}${k === 0 ? refused : ''} ${d.note}${stop}`, lines: shown,
         show(view) { draw(view, k + 1, false); } });
     });
     lines += item.lenientLine + item.strictLine;
     const shown = lines;
-    steps.push({ note: `${notes[0].replace(', read from the right:', '')}: lenient ${item.lenient}, strict ${item.strict}`,
+    steps.push({ note: `${item.note}${refused} lenient ${item.lenient}, strict ${item.strict}`,
       lines: shown, show(view) { draw(view, item.digits.length, true); } });
   }
   return steps;
@@ -342,7 +376,7 @@ function binarySteps(data) {
       const d = item.divisions[upto - 1];
       const footer = done ? [`binary_convert(${item.value}) = "${item.digits}"`]
         : d ? [`${d.dividend} / 2 = ${d.quotient} remainder ${d.digit}`] : [];
-      drawCells(view, done ? `the string, binary[] copied in reverse`
+      drawCells(view, done ? 'the string, binary[] copied in reverse'
         : `dividing ${item.value} by 2: binary[], least significant digit first`,
         cells, footer);
       const table = view.state;
@@ -354,15 +388,14 @@ function binarySteps(data) {
       cell(row, 'td', item.digits === '' ? '(empty)' : item.digits, 'digits');
       table.appendChild(row);
     };
-    const notes = item.notes;
     item.divisions.forEach((d, k) => {
       const shown = lines;
-      steps.push({ note: `${notes[0]}; ${notes[k + 1].trim()}`, lines: shown,
+      steps.push({ note: `${item.note}; ${d.note}`, lines: shown,
         show(view) { draw(view, k + 1, false); } });
     });
     lines += item.line;
     const shown = lines;
-    steps.push({ note: notes.length > 1 ? notes[notes.length - 1].trim() : notes[0], lines: shown,
+    steps.push({ note: item.endNote || item.note, lines: shown,
       show(view) { draw(view, item.divisions.length, true); } });
   }
   return steps;
@@ -402,7 +435,7 @@ function run(command) {
   const sourceInput = document.getElementById(`${command}-source`);
   const source = sourceInput ? sourceInput.value.trim() : '0';
   // The recorder takes at most 1 MiB; a longer text is refused here, before
-  // it would be copied onto the WebAssembly stack.
+  // it would be copied into the module's memory.
   const tooLong = new TextEncoder().encode(text).length > 1048576;
   const data = tooLong ? { ok: false, error: 'the input has more than 1048576 bytes' }
     : JSON.parse(explorerRun(command, text, source));
@@ -486,8 +519,24 @@ function setUp() {
 
 setUp();
 createExplorer().then((module) => {
-  explorerRun = module.cwrap('explorer_run', 'string', ['string', 'string', 'string']);
-  for (const command of commands) run(command);
+  // The input goes into the module's memory with its length, so every
+  // character of it, a NUL too, reaches the readers.
+  const runInModule = module.cwrap('explorer_run', 'string', ['string', 'number', 'number', 'string']);
+  explorerRun = (command, text, source) => {
+    const size = module.lengthBytesUTF8(text);
+    const buffer = module._malloc(size + 1);
+    try {
+      module.stringToUTF8(text, buffer, size + 1);
+      return runInModule(command, buffer, size, source);
+    } finally {
+      module._free(buffer);
+    }
+  };
+  const builtin = module.cwrap('explorer_builtin', 'string', ['string']);
+  for (const command of commands) {
+    document.getElementById(`${command}-input`).value = builtin(command);
+    run(command);
+  }
   last('dijkstra');
   window.explorerReadyMs = performance.now();
   document.body.dataset.ready = 'true';

@@ -48,11 +48,12 @@ const wendlecrest = read('Wendlecrest/expected/Wendlecrest.txt').split('\n')
 const hestergrove = read('Hestergrove/expected/Hestergrove.txt').split('\n')
   .filter((l) => l.startsWith('The decimal value of'));
 const pellimore = read('Pellimore/expected/Pellimore.txt');
-// Brindlecot's rebalancing table, rows {key, "rebalancing", "tree"}.
-const brindlecotRows = [...read('Brindlecot/tests/avl_test.cpp')
-  .replace(/"\s*\n\s*"/g, '')
-  .matchAll(/\{(\d+), "([^"]+)",\s*"([^"]+)"\}/g)]
-  .map((m) => ({ key: m[1], rebalancing: m[2], tree: m[3] }));
+// Brindlecot's rebalancing table, rows {key, "rebalancing", "tree"}, from
+// the file every test of it reads.
+const brindlecotRows = read('Brindlecot/tests/rebalancing.txt').split('\n')
+  .filter((line) => line !== '' && !line.startsWith('#'))
+  .map((line) => line.split('\t'))
+  .map(([key, rebalancing, tree]) => ({ key, rebalancing, tree }));
 
 // ---- a static server on a free loopback port ----
 
