@@ -2,8 +2,10 @@
 // Emscripten: explorer_run takes a command, the input with its length (so
 // any byte, a NUL too, reaches the readers) and the source node, and
 // answers JSON ("ok" false with the message for bad input);
-// explorer_builtin gives the programs' built-in data for an editor.
+// explorer_builtin gives the programs' built-in data for an editor, and
+// explorer_sources the programs' own source files and their functions.
 #include "explore.h"
+#include "sources.h"
 
 #include <cstddef>
 #include <string>
@@ -32,5 +34,11 @@ extern "C" const char *explorer_run(const char *command, const char *text, std::
 extern "C" const char *explorer_builtin(const char *command)
 {
     answer = builtin_input(command);
+    return answer.c_str();
+}
+
+extern "C" const char *explorer_sources()
+{
+    answer = sources_json();
     return answer.c_str();
 }

@@ -1,0 +1,36 @@
+// The programs' own source files, embedded at build time byte for byte, and
+// the functions in them: what the explorer shows as the code behind a step.
+#ifndef EXPLORER_SOURCES_H
+#define EXPLORER_SOURCES_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct SourceFile {
+    const char *path; // from the project root, as "shared/graph.cpp"
+    const char *text;
+    std::size_t size;
+};
+
+extern const SourceFile program_sources[];
+extern const std::size_t program_source_count;
+
+// One function's place in its file: lines first to last, counted from 1.
+struct SourceFunction {
+    std::string name;
+    std::string path;
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+// Every function defined in the embedded files: a definition starts at a
+// line that begins with a type in column 0 and holds "name(", and ends at
+// the first line after it that is "}" alone. O(total bytes).
+std::vector<SourceFunction> source_functions();
+
+// The files and their functions as the page reads them:
+// {"files":[{"path","text"}],"functions":[{"name","path","first","last"}]}.
+std::string sources_json();
+
+#endif

@@ -1,0 +1,77 @@
+// The code the explorer shows: every embedded file is its source file as it
+// stands now, byte for byte, and every function the explorer finds in it is
+// the text of that function, found here by matching braces.
+#include "sources.h"
+#include "test_io.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<std::string> file_lines(const std::string &path)
+{
+    std::istringstream in(read_file(std::string(SOURCE_ROOT) + "/" + path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Sources, AreTheFilesAsTheyStand)
+{
+    ASSERT_GE(program_source_count, 7u);
+    for (std::size_t i = 0; i < program_source_count; i++) {
+        const SourceFile &file = program_sources[i];
+        EXPECT_EQ(std::string(file.text, file.size),
+                  read_file(std::string(SOURCE_ROOT) + "/" + file.path))
+            << file.path;
+    }
+}
+
+// From a function's first line, the lines up to the brace that closes the
+// first one opened.
+std::size_t closing_line(const std::vector<std::string> &lines, std::size_t first)
+{
+    int depth = 0;
+    bool opened = false;
+    for (std::size_t i = first; i < lines.size(); i++)
+        for (const char c : lines[i]) {
+            depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+            opened = opened || c == '{';
+            if (opened && depth == 0)
+                return i;
+        }
+    return lines.size();
+}
+
+TEST(Sources, FunctionsAreTheirWholeDefinitions)
+{
+    const std::vector<SourceFunction> functions = source_functions();
+    std::set<std::string> names;
+    for (const SourceFunction &fn : functions) {
+        SCOPED_TRACE(fn.path + ": " + fn.name);
+        const std::vector<std::string> lines = file_lines(fn.path);
+        ASSERT_GE(fn.first, 1u);
+        ASSERT_LE(fn.last, lines.size());
+        EXPECT_NE(lines[fn.first - 1].find(fn.name + "("), std::string::npos);
+        EXPECT_EQ(closing_line(lines, fn.first - 1) + 1, fn.last);
+        names.insert(fn.path + " " + fn.name);
+    }
+    for (const char *expected :
+         {"shared/graph.cpp update_distance", "shared/graph.cpp get_shortest_path",
+          "shared/graph.cpp print_distance", "Marrowfen/src/Marrowfen.cpp dijkstra",
+          "Quillstep/src/Quillstep.cpp print_path", "Brindlecot/src/Brindlecot.cpp insert_node",
+          "Brindlecot/src/Brindlecot.cpp double_rotate_left",
+          "Wendlecrest/src/Wendlecrest.cpp decimal_convert",
+          "Hestergrove/src/Hestergrove.cpp decimal_convert",
+          "Pellimore/src/Pellimore.cpp binary_convert"})
+        EXPECT_EQ(names.count(expected), 1u) << expected;
+}
+
+} // namespace
