@@ -20,6 +20,11 @@
 namespace
 {
 
+Outcome refused(const ReadResult &read)
+{
+    return {2, "", read.error, read.line, read.column};
+}
+
 Outcome run_dijkstra(const Request &request)
 {
     Matrix matrix;
@@ -28,7 +33,7 @@ Outcome run_dijkstra(const Request &request)
     if (read.ok())
         read = read_source(request.source, matrix.count, source);
     if (!read.ok())
-        return {2, "", read.error};
+        return refused(read);
     const DijkstraRun run = record_dijkstra(matrix, source);
     if (request.mermaid)
         return {0, dijkstra_pictures(run), ""};
@@ -42,7 +47,7 @@ Outcome run_avl(const Request &request)
                                 ? read_integer_arguments(request.arguments, "key", max_items, keys)
                                 : read_integers(request.text, "key", max_items, keys);
     if (!read.ok())
-        return {2, "", read.error};
+        return refused(read);
     const AvlRun run = record_avl(keys);
     if (request.mermaid)
         return {0, avl_pictures(run), ""};
@@ -56,7 +61,7 @@ Outcome run_convert(const Request &request)
                                 ? read_string_arguments(request.arguments, strings)
                                 : read_strings(request.text, strings);
     if (!read.ok())
-        return {2, "", read.error};
+        return refused(read);
     std::vector<ConversionRun> runs;
     for (const std::string &s : strings)
         runs.push_back(record_conversion(s));
@@ -71,7 +76,7 @@ Outcome run_binary(const Request &request)
             ? read_integer_arguments(request.arguments, "integer", max_integers, values)
             : read_integers(request.text, "integer", max_integers, values);
     if (!read.ok())
-        return {2, "", read.error};
+        return refused(read);
     std::vector<BinaryRun> runs;
     for (const std::int32_t v : values)
         runs.push_back(record_binary(v));
@@ -80,9 +85,15 @@ Outcome run_binary(const Request &request)
 
 } // namespace
 
-std::string explore_error_json(const std::string &message)
+std::string explore_error_json(const Outcome &outcome)
 {
-    return JsonObject().add("ok", "false").add("error", json_string(message)).done();
+    const bool placed = outcome.line > 0;
+    return JsonObject()
+        .add("ok", "false")
+        .add("error", json_string(outcome.error))
+        .add("line", placed ? json_number(static_cast<std::int64_t>(outcome.line)) : "null")
+        .add("column", placed ? json_number(static_cast<std::int64_t>(outcome.column)) : "null")
+        .done();
 }
 
 Outcome explore(const Request &request)

@@ -18,9 +18,11 @@ struct Request {
 };
 
 struct Outcome {
-    int status = 0;     // 0, or 2 for bad input
-    std::string output; // the trace, pictures or JSON
-    std::string error;  // the message for bad input
+    int status = 0;       // 0, or 2 for bad input
+    std::string output;   // the trace, pictures or JSON
+    std::string error;    // the message for bad input
+    std::size_t line = 0; // the place in the input it names, from 1; 0 for none
+    std::size_t column = 0;
 };
 
 // Reads the request's input strictly and records the run.
@@ -32,7 +34,8 @@ Outcome explore(const Request &request);
 // unknown command.
 std::string builtin_input(const std::string &command);
 
-// The JSON the page reads for bad input: {"ok":false,"error":message}.
-std::string explore_error_json(const std::string &message);
+// The JSON the page reads for bad input:
+// {"ok":false,"error":message,"line":L,"column":C}, with null for no place.
+std::string explore_error_json(const Outcome &outcome);
 
 #endif

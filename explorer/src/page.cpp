@@ -27,7 +27,7 @@ extern "C" const char *explorer_run(const char *command, const char *text, std::
     request.source = source;
     request.json = true;
     const Outcome outcome = explore(request);
-    answer = outcome.status == 0 ? outcome.output : explore_error_json(outcome.error);
+    answer = outcome.status == 0 ? outcome.output : explore_error_json(outcome);
     return answer.c_str();
 }
 

@@ -34,20 +34,20 @@ std::vector<Line> split_lines(const std::string &text)
     return lines;
 }
 
-// The position just past the last byte, as "line L, column C".
-std::string end_position(const std::vector<Line> &lines, const std::string &text)
+// A place in the text, counted from 1.
+struct Place {
+    std::size_t line = 1;
+    std::size_t column = 1;
+};
+
+// The place just past the last byte.
+Place end_place(const std::vector<Line> &lines, const std::string &text)
 {
     if (lines.empty())
-        return "line 1, column 1";
+        return {1, 1};
     if (text.back() == '\n')
-        return "line " + std::to_string(lines.size() + 1) + ", column 1";
-    return "line " + std::to_string(lines.size()) + ", column " +
-           std::to_string(lines.back().text.size() + 1);
-}
-
-std::string position(std::size_t line, std::size_t column)
-{
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+        return {lines.size() + 1, 1};
+    return {lines.size(), lines.back().text.size() + 1};
 }
 
 bool is_blank(char c)
@@ -88,6 +88,9 @@ bool skipped(const std::vector<Token> &tokens)
 // says what was wrong, without position.
 std::string parse_int32(const std::string &text, std::int32_t &value)
 {
+    // The minus sign of typeset text looks like '-' but is another character.
+    const std::string hint =
+        text.find("\xE2\x88\x92") != std::string::npos ? ": type '-' for a minus sign" : "";
     std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
     if (i == text.size())
         return "expected an integer, found " + quoted(text);
@@ -95,7 +98,7 @@ std::string parse_int32(const std::string &text, std::int32_t &value)
     for (; i < text.size(); i++) {
         const char c = text[i];
         if (c < '0' || c > '9')
-            return "expected an integer, found " + quoted(text);
+            return "expected an integer, found " + quoted(text) + hint;
         // Past 2^31 the value is out of range whatever follows; stop growing.
         if (magnitude <= int32_high + 1)
             magnitude = magnitude * 10 + (c - '0');
@@ -107,9 +110,34 @@ std::string parse_int32(const std::string &text, std::int32_t &value)
     return "";
 }
 
-ReadResult fail(const std::string &where, const std::string &what)
+ReadResult fail(Place place, const std::string &what)
 {
-    return {where + ": " + what};
+    return {"line " + std::to_string(place.line) + ", column " + std::to_string(place.column) +
+                ": " + what,
+            place.line, place.column};
+}
+
+// The length of the well-formed UTF-8 character at text[i] of two to four
+// bytes (no overlong form, surrogate or C1 control), or 0.
+std::size_t utf8_length(const std::string &text, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned lead = byte(i);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || i + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; k++)
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+    const unsigned second = byte(i + 1);
+    if ((lead == 0xC2 && second < 0xA0) || (lead == 0xE0 && second < 0xA0) ||
+        (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
 }
 
 ReadResult too_long()
@@ -124,7 +152,11 @@ std::string quoted(const std::string &text, std::size_t shown)
     std::string out = "'";
     for (std::size_t i = 0; i < text.size() && i < shown; i++) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '\'') {
+        const std::size_t character = utf8_length(text, i);
+        if (character > 0 && i + character <= shown) {
+            out += text.substr(i, character);
+            i += character - 1;
+        } else if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '\'') {
             out += static_cast<char>(byte);
         } else {
             char escape[8];
@@ -152,14 +184,14 @@ ReadResult read_matrix(const std::string &text, Matrix &matrix)
             continue;
         if (rows == 0) {
             if (tokens.size() > max_nodes)
-                return fail(position(line.number, tokens[max_nodes].column),
+                return fail({line.number, tokens[max_nodes].column},
                             "a row has at most " + std::to_string(max_nodes) +
                                 " weights (the explorer takes 1 to " + std::to_string(max_nodes) +
                                 " nodes)");
             count = static_cast<std::uint32_t>(tokens.size());
             first_row_line = line.number;
         } else if (rows == count) {
-            return fail(position(line.number, tokens.front().column),
+            return fail({line.number, tokens.front().column},
                         "the matrix is complete with " + std::to_string(count) + " rows of " +
                             std::to_string(count) + " weights, expected the end of the input");
         }
@@ -167,27 +199,27 @@ ReadResult read_matrix(const std::string &text, Matrix &matrix)
                                  " weights like row 1 (line " + std::to_string(first_row_line) +
                                  ")";
         if (tokens.size() > count)
-            return fail(position(line.number, tokens[count].column),
+            return fail({line.number, tokens[count].column},
                         "row " + std::to_string(rows + 1) + " has more weights than " +
                             std::to_string(count) + ": " + like);
         if (tokens.size() < count)
-            return fail(position(line.number, line.text.size() + 1),
+            return fail({line.number, line.text.size() + 1},
                         "row " + std::to_string(rows + 1) + " ends after " +
                             std::to_string(tokens.size()) + " weights: " + like);
         for (const Token &token : tokens) {
             std::int32_t value = 0;
             const std::string problem = parse_int32(token.text, value);
             if (!problem.empty())
-                return fail(position(line.number, token.column), problem);
+                return fail({line.number, token.column}, problem);
             weights.push_back(value);
         }
         rows++;
     }
     if (rows == 0)
-        return fail(end_position(lines, text),
+        return fail(end_place(lines, text),
                     "expected a weight matrix (rows of integers), found the end of the input");
     if (rows < count)
-        return fail(end_position(lines, text),
+        return fail(end_place(lines, text),
                     "expected " + std::to_string(count) + " rows (one per node), found " +
                         std::to_string(rows) + " before the end of the input");
     matrix.count = count;
@@ -220,17 +252,17 @@ ReadResult read_integers(const std::string &text, const char *what, std::size_t 
             continue;
         for (const Token &token : tokens) {
             if (read.size() == limit)
-                return fail(position(line.number, token.column),
+                return fail({line.number, token.column},
                             "more than " + std::to_string(limit) + " " + what + "s");
             std::int32_t value = 0;
             const std::string problem = parse_int32(token.text, value);
             if (!problem.empty())
-                return fail(position(line.number, token.column), problem);
+                return fail({line.number, token.column}, problem);
             read.push_back(value);
         }
     }
     if (read.empty())
-        return fail(end_position(lines, text),
+        return fail(end_place(lines, text),
                     std::string("expected at least one ") + what + ", found the end of the input");
     values = std::move(read);
     return {};
@@ -285,16 +317,15 @@ ReadResult read_strings(const std::string &text, std::vector<std::string> &strin
     std::vector<std::string> read;
     for (const Line &line : lines) {
         if (read.size() == max_items)
-            return fail(position(line.number, 1),
-                        "more than " + std::to_string(max_items) + " strings");
+            return fail({line.number, 1}, "more than " + std::to_string(max_items) + " strings");
         std::size_t at = 0;
         const std::string problem = string_problem(line.text, at);
         if (!problem.empty())
-            return fail(position(line.number, at + 1), problem);
+            return fail({line.number, at + 1}, problem);
         read.push_back(line.text);
     }
     if (read.empty())
-        return fail("line 1, column 1", "expected at least one string, found an empty input");
+        return fail({1, 1}, "expected at least one string, found an empty input");
     strings = std::move(read);
     return {};
 }

@@ -23,9 +23,12 @@ struct Matrix {
     std::vector<std::int32_t> weights;
 };
 
-// What a reader gives back: empty error on success.
+// What a reader gives back: empty error on success. line and column (from
+// 1) are the place the message names, 0 when it names no place in the text.
 struct ReadResult {
     std::string error;
+    std::size_t line = 0;
+    std::size_t column = 0;
     bool ok() const
     {
         return error.empty();
@@ -59,9 +62,10 @@ ReadResult read_strings(const std::string &text, std::vector<std::string> &strin
 ReadResult read_string_arguments(const std::vector<std::string> &arguments,
                                  std::vector<std::string> &strings);
 
-// text as it can be quoted in a message: printable ASCII as is, every
-// other byte (and the quote and backslash) as \xHH, cut after shown bytes
-// with "...".
+// text as it can be quoted in a message, as the learner typed it:
+// printable ASCII and well-formed UTF-8 characters as they are, every other
+// byte (control bytes, stray bytes, and the quote and backslash) as \xHH;
+// cut after shown bytes with "...".
 std::string quoted(const std::string &text, std::size_t shown = 24);
 
 #endif

@@ -45,6 +45,17 @@ std::string bad_input_name(const testing::TestParamInfo<BadInput> &case_info)
     return case_info.param.name;
 }
 
+// The place a result names in its fields is the one its message starts with.
+void expect_place(const ReadResult &result)
+{
+    const std::string prefix = result.line == 0
+                                   ? std::string()
+                                   : "line " + std::to_string(result.line) + ", column " +
+                                         std::to_string(result.column) + ": ";
+    EXPECT_EQ(result.error.rfind("line ", 0) == 0, result.line != 0) << result.error;
+    EXPECT_EQ(result.error.substr(0, prefix.size()), prefix);
+}
+
 class BadMatrix : public testing::TestWithParam<BadInput>
 {
 };
@@ -55,6 +66,7 @@ TEST_P(BadMatrix, GetsItsMessageAndLeavesTheMatrixAlone)
     matrix.count = 7;
     const ReadResult result = read_matrix(GetParam().text, matrix);
     EXPECT_EQ(result.error, GetParam().message);
+    expect_place(result);
     EXPECT_EQ(matrix.count, 7u);
     EXPECT_TRUE(matrix.weights.empty());
 }
@@ -102,12 +114,60 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"huge_number", "0 99999999999999999999999999\n1 0\n",
                  "line 1, column 3: '999999999999999999999999...' is outside the 32-bit range "
                  "-2147483648 to 2147483647"},
+        BadInput{"ten_times_the_range", "0 21474836470\n1 0\n",
+                 "line 1, column 3: '21474836470' is outside the 32-bit range -2147483648 to "
+                 "2147483647"},
+        BadInput{"ten_times_below", "0 -21474836480\n1 0\n",
+                 "line 1, column 3: '-21474836480' is outside the 32-bit range -2147483648 to "
+                 "2147483647"},
+        BadInput{"hash_inside_a_word", "0 4#2\n1 0\n",
+                 "line 1, column 3: expected an integer, found '4#2'"},
+        BadInput{"typeset_minus",
+                 "0 \xE2\x88\x92"
+                 "1\n1 0\n",
+                 "line 1, column 3: expected an integer, found '\xE2\x88\x92"
+                 "1': type '-' for a "
+                 "minus sign"},
+        BadInput{"letter_as_typed", "0 \xC3\xA9\n1 0\n",
+                 "line 1, column 3: expected an integer, found '\xC3\xA9'"},
+        BadInput{"stray_byte", "0 \xE2\x88\n1 0\n",
+                 "line 1, column 3: expected an integer, found '\\xE2\\x88'"},
         BadInput{"too_many_nodes", zeros(27),
                  "line 1, column 53: a row has at most 26 weights (the explorer takes 1 to 26 "
                  "nodes)"},
         BadInput{"too_long", std::string(max_input_bytes + 1, ' '),
                  "the input has more than 1048576 bytes"}),
     bad_input_name);
+
+// Each reader takes exactly max_input_bytes, and refuses one byte more.
+TEST(Readers, TakeTheirInputCapAndNotOneByteMore)
+{
+    const auto padded = [](std::string text, std::size_t size) {
+        return text + std::string(size - text.size(), ' ');
+    };
+    Matrix matrix;
+    std::vector<std::int32_t> values;
+    std::vector<std::string> strings;
+    const std::string cap = "the input has more than 1048576 bytes";
+    EXPECT_TRUE(read_matrix(padded("0 1\n1 0\n", max_input_bytes), matrix).ok());
+    EXPECT_EQ(read_matrix(padded("0 1\n1 0\n", max_input_bytes + 1), matrix).error, cap);
+    EXPECT_TRUE(read_integers(padded("5", max_input_bytes), "key", 9, values).ok());
+    EXPECT_EQ(read_integers(padded("5", max_input_bytes + 1), "key", 9, values).error, cap);
+    const std::string lines = repeated(std::string(63, '1') + "\n", 999);
+    EXPECT_TRUE(read_strings(padded(lines, 64000), strings).ok());
+    EXPECT_EQ(read_strings(padded(lines, max_input_bytes + 1), strings).error, cap);
+}
+
+// A CR ends a line only before a LF; a last line without a LF keeps it.
+TEST(Readers, ReadACrAtTheEndOfTheLastLine)
+{
+    Matrix matrix;
+    ASSERT_TRUE(read_matrix("0 1\r\n1 0\r", matrix).ok());
+    EXPECT_EQ(matrix.weights, (std::vector<std::int32_t>{0, 1, 1, 0}));
+    std::vector<std::string> strings;
+    ASSERT_TRUE(read_strings("10\r\n11\r", strings).ok());
+    EXPECT_EQ(strings, (std::vector<std::string>{"10", "11\r"}));
+}
 
 TEST(ReadMatrix, TakesTheProgramsFormWithCommentsCrLfAndTheWholeRange)
 {
@@ -146,7 +206,9 @@ class BadKeys : public testing::TestWithParam<BadInput>
 TEST_P(BadKeys, GetsItsMessage)
 {
     std::vector<std::int32_t> keys{1};
-    EXPECT_EQ(read_integers(GetParam().text, "key", max_items, keys).error, GetParam().message);
+    const ReadResult result = read_integers(GetParam().text, "key", max_items, keys);
+    EXPECT_EQ(result.error, GetParam().message);
+    expect_place(result);
     EXPECT_EQ(keys, std::vector<std::int32_t>{1});
 }
 
@@ -164,12 +226,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "2147483647"},
         BadInput{"comment_after_keys", "50 # sixty\n",
                  "line 1, column 4: expected an integer, found '#'"},
+        BadInput{"hash_inside_a_word", "# skipped\n5#3\n",
+                 "line 2, column 1: expected an integer, found '5#3'"},
         BadInput{"too_many", repeated("7 ", 1001), "line 1, column 2001: more than 1000 keys"}),
     bad_input_name);
 
 TEST(ReadIntegers, TakesTheirLimitAndBothEndsOfTheRange)
 {
     std::vector<std::int32_t> values;
+    ASSERT_TRUE(read_integers(repeated("7 ", 1000), "key", max_items, values).ok());
+    EXPECT_EQ(values.size(), 1000u);
     ASSERT_TRUE(
         read_integers(repeated("-2147483648 2147483647\n", 1024), "integer", 2048, values).ok());
     ASSERT_EQ(values.size(), 2048u);
@@ -200,7 +266,9 @@ class BadStrings : public testing::TestWithParam<BadInput>
 TEST_P(BadStrings, GetsItsMessage)
 {
     std::vector<std::string> strings{"kept"};
-    EXPECT_EQ(read_strings(GetParam().text, strings).error, GetParam().message);
+    const ReadResult result = read_strings(GetParam().text, strings);
+    EXPECT_EQ(result.error, GetParam().message);
+    expect_place(result);
     EXPECT_EQ(strings, std::vector<std::string>{"kept"});
 }
 
@@ -217,7 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "strings)"},
         BadInput{"too_long", "1\n" + std::string(65, '1') + "\n",
                  "line 2, column 65: a string has at most 64 bytes"},
-        BadInput{"too_many", repeated("1\n", 1001), "line 1001, column 1: more than 1000 strings"}),
+        BadInput{"too_many", repeated("1\n", 1001), "line 1001, column 1: more than 1000 strings"},
+        BadInput{"too_many_without_last_newline", repeated("1\n", 1000) + "1",
+                 "line 1001, column 1: more than 1000 strings"}),
     bad_input_name);
 
 TEST(ReadStrings, TakesEveryLineAsItIsAndAnyByteButNul)
@@ -226,6 +296,8 @@ TEST(ReadStrings, TakesEveryLineAsItIsAndAnyByteButNul)
     const std::string long_one(64, '\xFF');
     ASSERT_TRUE(read_strings("1101\r\n\n 3 1#\x01\n" + long_one, strings).ok());
     EXPECT_EQ(strings, (std::vector<std::string>{"1101", "", " 3 1#\x01", long_one}));
+    ASSERT_TRUE(read_strings(repeated("1\n", 1000), strings).ok());
+    EXPECT_EQ(strings.size(), 1000u);
 }
 
 TEST(ReadStringArguments, NamesTheArgumentAndTheByte)

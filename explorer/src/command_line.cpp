@@ -1,0 +1,78 @@
+// The command line read left to right, each option once it is met.
+#include "command_line.h"
+
+#include "readers.h"
+
+const char explore_usage[] =
+    "usage: explore dijkstra [--source N] [--mermaid] [--json] [FILE]\n"
+    "       explore avl      [--mermaid] [--json] [KEY... | --file FILE]\n"
+    "       explore convert  [--json] [STRING... | --file FILE]\n"
+    "       explore binary   [--json] [INTEGER... | --file FILE]\n"
+    "Without items or a file, the input is read from standard input ('-' names it too).\n"
+    "dijkstra reads a square weight matrix, one row a line (-1 and 0: no edge);\n"
+    "avl and binary read whitespace-separated 32-bit integers; convert reads one\n"
+    "string a line. Lines starting with '#' are skipped in numbers.\n";
+
+namespace
+{
+
+CommandLine wrong(const std::string &message)
+{
+    CommandLine line;
+    line.error = message;
+    return line;
+}
+
+} // namespace
+
+CommandLine parse_command_line(const std::vector<std::string> &args)
+{
+    if (args.empty())
+        return wrong(std::string("expected a command\n") + explore_usage);
+    // --help wins wherever it stands before "--", even after a mistake: it
+    // is what someone adds who needs the usage. -h only first, where no
+    // item can stand.
+    CommandLine line;
+    line.help = args[0] == "-h";
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; i++)
+        line.help = line.help || args[i] == "--help";
+    if (line.help)
+        return line;
+    Request &request = line.request;
+    request.command = args[0];
+    bool options_done = false;
+    for (std::size_t i = 1; i < args.size(); i++) {
+        const std::string &a = args[i];
+        const bool option = !options_done && a.size() > 1 && a[0] == '-' && a[1] == '-';
+        if (!option) {
+            request.arguments.push_back(a);
+        } else if (a == "--") {
+            options_done = true;
+        } else if (a == "--mermaid") {
+            request.mermaid = true;
+        } else if (a == "--json") {
+            request.json = true;
+        } else if (a == "--source" || a == "--file") {
+            if (i + 1 == args.size())
+                return wrong(a + ": expected a value after it");
+            (a == "--source" ? request.source : line.file) = args[++i];
+        } else {
+            return wrong("unknown option " + quoted(a) + "\n" + explore_usage);
+        }
+    }
+    if (request.command == "dijkstra") {
+        if (request.arguments.size() > 1)
+            return wrong("dijkstra reads one matrix file, found " +
+                         std::to_string(request.arguments.size()) + " names");
+        if (!request.arguments.empty()) {
+            if (!line.file.empty())
+                return wrong("give the matrix file as an argument or --file, not both");
+            line.file = request.arguments[0];
+        }
+        request.arguments.clear();
+    }
+    request.from_arguments = !request.arguments.empty();
+    if (request.from_arguments && !line.file.empty())
+        return wrong("give the items as arguments or --file, not both");
+    return line;
+}

@@ -1,0 +1,27 @@
+// The explore command's arguments: the command, its options and its items,
+// read into a request, or one message for arguments that make no sense.
+#ifndef EXPLORER_COMMAND_LINE_H
+#define EXPLORER_COMMAND_LINE_H
+
+#include "explore.h"
+
+#include <string>
+#include <vector>
+
+// The usage text that --help prints and a wrong command line ends with.
+extern const char explore_usage[];
+
+struct CommandLine {
+    bool help = false; // --help anywhere before "--", or -h first; then nothing else is set
+    Request request;
+    std::string file;  // where the input comes from when not from arguments; "-" or ""
+                       // for standard input
+    std::string error; // set when the arguments are wrong; then nothing else is
+};
+
+// Reads the arguments after the program's name. Options start with "--";
+// after "--" everything is an item. --source and --file take the next
+// argument as their value. dijkstra reads one matrix file, never items.
+CommandLine parse_command_line(const std::vector<std::string> &args);
+
+#endif
