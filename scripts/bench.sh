@@ -31,10 +31,10 @@ results=${BENCH_RESULTS:-benchmarks/results}
 runs=${BENCH_RUNS:-3}
 repetitions=${BENCH_REPETITIONS:-31}
 
-need_packages cmake=cmake make=make g++=g++ python3=python3 libbenchmark-dev \
+need_packages cmake=cmake ninja-build=ninja g++=g++ python3=python3 libbenchmark-dev \
     libboost-graph-dev gnuplot-nox=gnuplot valgrind=valgrind strace=strace
 cmake --preset bench -B "$build" >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
+cmake --build "$build" >/dev/null
 mkdir -p "$results"
 rm -rf "$results"/run-*
 

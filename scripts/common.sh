@@ -6,6 +6,13 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck disable=SC2034 # read by the scripts that source this file
 jobs=${DEMO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# The presets hold no job counts: Ninja builds on every core by itself, and
+# CTest runs as many tests at once as CTEST_PARALLEL_LEVEL says: here the
+# cores, or DEMO_JOBS, unless the caller set it. DEMO_JOBS caps builds too.
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$jobs}
+if [ -n "${DEMO_JOBS:-}" ]; then
+    export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$DEMO_JOBS}
+fi
 
 # usage SCRIPT: prints the opening comment block of SCRIPT (after its #! line)
 # without the comment marks: the script's --help text.

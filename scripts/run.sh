@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # serve_explorer: builds the page with Emscripten and serves it until Ctrl+C.
 serve_explorer() {
-    need_packages cmake=cmake make=make emscripten=emcc python3=python3
+    need_packages cmake=cmake ninja-build=ninja emscripten=emcc python3=python3
     cd "$root"
     cmake --workflow --preset wasm >/dev/null
     local page=build/wasm/explorer/web port=${EXPLORER_PORT:-8017}
@@ -49,7 +49,7 @@ if [ ${#names[@]} -gt 0 ]; then
     programs=("${names[@]}")
 fi
 
-need_packages cmake=cmake make=make g++=g++
+need_packages cmake=cmake ninja-build=ninja g++=g++
 cd "$root"
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null

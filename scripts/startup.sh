@@ -36,10 +36,10 @@ if [ -n "$into" ]; then
     exit 0
 fi
 
-need_packages cmake=cmake make=make g++=g++ python3=python3 libbenchmark-dev \
+need_packages cmake=cmake ninja-build=ninja g++=g++ python3=python3 libbenchmark-dev \
     libboost-graph-dev valgrind=valgrind strace=strace
 cmake --preset bench -B "$build" >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
+cmake --build "$build" >/dev/null
 for run in $(seq "$runs"); do
     mkdir -p "$results/run-$run"
     python3 benchmarks/bench.py startup "$build" "$results/run-$run/startup.json" "${programs[@]}"

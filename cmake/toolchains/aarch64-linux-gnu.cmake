@@ -3,8 +3,14 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
+include(${CMAKE_CURRENT_LIST_DIR}/../RequireTool.cmake)
+demo_require_tool(demo_cxx aarch64-linux-gnu-g++ PACKAGE g++-aarch64-linux-gnu
+  FOR "the aarch64 preset")
+if(DEMO_TOOLCHAIN_CHECK)
+  return() # the check alone, before project() (cmake/PresetTools.cmake)
+endif()
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_CXX_COMPILER "${demo_cxx}")
 
 # Libraries, headers and packages come from the target's tree only, so nothing
 # built for the build machine gets linked by mistake; tools run from the host.

@@ -4,8 +4,14 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 # The posix thread model gives std::thread and std::mutex to test code.
+include(${CMAKE_CURRENT_LIST_DIR}/../RequireTool.cmake)
+demo_require_tool(demo_cxx x86_64-w64-mingw32-g++-posix PACKAGE g++-mingw-w64-x86-64-posix
+  FOR "the mingw preset")
+if(DEMO_TOOLCHAIN_CHECK)
+  return() # the check alone, before project() (cmake/PresetTools.cmake)
+endif()
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_CXX_COMPILER "${demo_cxx}")
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

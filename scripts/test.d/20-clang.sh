@@ -2,6 +2,6 @@
 # preset).
 # shellcheck shell=bash
 set -euo pipefail
-need_packages cmake=cmake make=make clang=clang++ libgtest-dev libboost-graph-dev \
+need_packages cmake=cmake ninja-build=ninja clang=clang++ libgtest-dev libboost-graph-dev \
     valgrind=valgrind
 cmake --workflow --preset clang

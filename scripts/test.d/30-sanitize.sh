@@ -2,6 +2,6 @@
 # suite again, every program's output test included (sanitize workflow preset).
 # shellcheck shell=bash
 set -euo pipefail
-need_packages cmake=cmake make=make clang=clang++ libclang-rt-14-dev libgtest-dev \
+need_packages cmake=cmake ninja-build=ninja clang=clang++ libclang-rt-14-dev libgtest-dev \
     libboost-graph-dev
 cmake --workflow --preset sanitize

@@ -8,7 +8,7 @@
 # build/fuzz/scratch, never into the corpus.
 # shellcheck shell=bash disable=SC2154 # $jobs: from common.sh, sourced by test.sh
 set -euo pipefail
-need_packages cmake=cmake make=make clang=clang++ libclang-rt-14-dev libgtest-dev \
+need_packages cmake=cmake ninja-build=ninja clang=clang++ libclang-rt-14-dev libgtest-dev \
     libboost-graph-dev
 cmake --workflow --preset fuzz
 

@@ -6,7 +6,7 @@
 # C++ file.
 # shellcheck shell=bash
 set -euo pipefail
-need_packages cmake=cmake make=make g++=g++ clang=clang++ libclang-rt-14-dev \
+need_packages cmake=cmake ninja-build=ninja g++=g++ clang=clang++ libclang-rt-14-dev \
     clang-tidy=clang-tidy cppcheck=cppcheck clang-format=clang-format git=git \
     libgtest-dev libboost-graph-dev
 cmake --workflow --preset lint

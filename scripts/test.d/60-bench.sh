@@ -3,5 +3,5 @@
 # and scripts/startup.sh run them, and no speed is ever a test.
 # shellcheck shell=bash
 set -euo pipefail
-need_packages cmake=cmake make=make g++=g++ gcc=gcc libbenchmark-dev libboost-graph-dev
+need_packages cmake=cmake ninja-build=ninja g++=g++ gcc=gcc libbenchmark-dev libboost-graph-dev
 cmake --workflow --preset bench

@@ -7,6 +7,6 @@ if [ "${DEMO_SKIP_CROSS:-0}" != 0 ]; then
     echo "skipped: AArch64 Linux build and tests (DEMO_SKIP_CROSS=$DEMO_SKIP_CROSS)"
     return 0
 fi
-need_packages cmake=cmake make=make g++-aarch64-linux-gnu=aarch64-linux-gnu-g++ \
+need_packages cmake=cmake ninja-build=ninja g++-aarch64-linux-gnu=aarch64-linux-gnu-g++ \
     qemu-user=qemu-aarch64 googletest libboost-graph-dev
 cmake --workflow --preset aarch64

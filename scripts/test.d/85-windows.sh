@@ -8,7 +8,8 @@ if [ "${DEMO_SKIP_CROSS:-0}" != 0 ]; then
     return 0
 fi
 # Debian's wine64 keeps its loader off PATH, so dpkg decides for it.
-need_packages cmake=cmake make=make g++-mingw-w64-x86-64-posix=x86_64-w64-mingw32-g++-posix \
+need_packages cmake=cmake ninja-build=ninja \
+    g++-mingw-w64-x86-64-posix=x86_64-w64-mingw32-g++-posix \
     binutils-mingw-w64-x86-64=x86_64-w64-mingw32-ld wine64 googletest libboost-graph-dev
 # Configuring also makes the build's wine prefix, once.
 cmake --workflow --preset mingw
