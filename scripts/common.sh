@@ -22,18 +22,12 @@ usage() {
          { exit }' "$1"
 }
 
-# declared_programs: prints the programs, one a line, in the order of the
-# lines of the top CMakeLists.txt that start with "demo_program(" (the name
-# is the first word inside the parenthesis). Fails when there is none.
+# declared_programs: prints the programs that programs.cmake declares, one a
+# line, in its order. CMake reads the file (cmake/ListPrograms.cmake), as the
+# build does, so a call that is indented, wrapped or commented out counts
+# exactly as it does there. Needs cmake on PATH; fails when none is declared.
 declared_programs() {
-    local names
-    names=$(sed -n 's/^demo_program([[:space:]]*\([A-Za-z0-9_]\{1,\}\).*/\1/p' \
-        "$root/CMakeLists.txt") || return 1
-    if [ -z "$names" ]; then
-        echo "no demo_program( lines in $root/CMakeLists.txt" >&2
-        return 1
-    fi
-    printf '%s\n' "$names"
+    cmake -P "$root/cmake/ListPrograms.cmake"
 }
 
 # need_packages PKG[=COMMAND]...: installs, with apt-get, those of the Debian

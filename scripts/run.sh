@@ -5,9 +5,9 @@
 #   scripts/run.sh --explorer   builds the explorer's page (wasm preset) and
 #                               serves it on 127.0.0.1 (port EXPLORER_PORT, 8017)
 #   scripts/run.sh --help       this text
-# The programs are the demo_program( lines of the top CMakeLists.txt. A name
-# that is not among them is refused with the list of valid names (status 2)
-# before anything is built.
+# The programs are those that programs.cmake declares, as CMake reads it. A
+# name that is not among them is refused with the list of valid names
+# (status 2) before anything is configured or built.
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -36,6 +36,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 
+need_packages cmake=cmake ninja-build=ninja g++=g++
 declared=$(declared_programs)
 mapfile -t programs <<<"$declared"
 if [ ${#names[@]} -gt 0 ]; then
@@ -49,7 +50,6 @@ if [ ${#names[@]} -gt 0 ]; then
     programs=("${names[@]}")
 fi
 
-need_packages cmake=cmake ninja-build=ninja g++=g++
 cd "$root"
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null

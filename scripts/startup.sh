@@ -28,6 +28,10 @@ cd "$root"
 build=${BENCH_BUILD_DIR:-build/bench}
 results=${BENCH_RESULTS:-benchmarks/results}
 runs=${BENCH_RUNS:-3}
+if [ -z "$into" ]; then
+    need_packages cmake=cmake ninja-build=ninja g++=g++ python3=python3 libbenchmark-dev \
+        libboost-graph-dev valgrind=valgrind strace=strace
+fi
 declared=$(declared_programs)
 mapfile -t programs <<<"$declared"
 
@@ -36,8 +40,6 @@ if [ -n "$into" ]; then
     exit 0
 fi
 
-need_packages cmake=cmake ninja-build=ninja g++=g++ python3=python3 libbenchmark-dev \
-    libboost-graph-dev valgrind=valgrind strace=strace
 cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" >/dev/null
 for run in $(seq "$runs"); do

@@ -3,7 +3,7 @@
 #   cmake -DROOT=<source root> -DDECLARED=<name,name...> -P check_layout.cmake
 #
 # A folder <Name>/ holding src/<Name>.cpp is a program and must be declared
-# with demo_program(<Name>) in the top CMakeLists.txt; a declared program
+# with demo_program(<Name>) in programs.cmake; a declared program
 # must have its expected output and its README beside its sources.
 string(REPLACE "," ";" DECLARED "${DECLARED}")
 cmake_minimum_required(VERSION 3.25)
@@ -14,7 +14,7 @@ foreach(path IN LISTS candidates)
   if(CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
     if(NOT CMAKE_MATCH_1 IN_LIST DECLARED)
       string(APPEND problems "  ${CMAKE_MATCH_1}/ holds a program that is not declared: "
-                             "add demo_program(${CMAKE_MATCH_1}) to CMakeLists.txt\n")
+                             "add demo_program(${CMAKE_MATCH_1}) to programs.cmake\n")
     endif()
   endif()
 endforeach()
