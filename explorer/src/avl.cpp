@@ -158,6 +158,9 @@ void release(avl_node *node)
     std::free(node);
 }
 
+constexpr const char *brindlecot = "Brindlecot/src/Brindlecot.cpp";
+constexpr FunctionPlace inserting{"insert_node", brindlecot};
+
 // One call of insert_node, recorded.
 AvlStep insert_step(avl_node *&root, std::int32_t key)
 {
@@ -183,6 +186,8 @@ AvlStep insert_step(avl_node *&root, std::int32_t key)
         expected = rotate(&copies[0], rule.rotation);
     }
 
+    step.calls.push_back(
+        {{"insert_node", brindlecot}, "insert_node(root, " + std::to_string(key) + ")", "", {}});
     avl_node *const old_root = root;
     root = insert_node(root, key);
     step.root = key_of(root);
@@ -193,6 +198,7 @@ AvlStep insert_step(avl_node *&root, std::int32_t key)
                     "the key was present, yet node " + std::to_string(path[i]->key) + " changed";
         if (root != old_root)
             step.error = "the key was present, yet the root changed";
+        step.calls.back().result = "the key is there: nothing changes";
         return step;
     }
 
@@ -212,10 +218,32 @@ AvlStep insert_step(avl_node *&root, std::int32_t key)
                          ", yet insert_node's tree differs";
     }
     for (std::size_t i = 0; i < path.size(); i++)
-        if (!same_state(before[i], state_of(path[i])))
+        if (!same_state(before[i], state_of(path[i]))) {
             step.changed.push_back(state_of(path[i]));
-    if (added != nullptr)
+            step.previous.push_back(before[i]);
+        }
+    if (added != nullptr) {
         step.changed.push_back(state_of(added));
+        step.previous.push_back({key, -1, no_key, no_key});
+    }
+    const std::string k = std::to_string(key);
+    // make_node is named only when it failed: otherwise insert_node's call
+    // says all there is, and a run of many keys stays small.
+    if (step.failed)
+        step.calls.push_back({{"make_node", brindlecot},
+                              "make_node(" + k + ")",
+                              "null: no memory, the key is left out",
+                              inserting});
+    if (step.rotation != Rotation::none) {
+        const bool single =
+            step.rotation == Rotation::single_left || step.rotation == Rotation::single_right;
+        step.calls.push_back(
+            {{rotation_name(step.rotation), brindlecot},
+             std::string(rotation_name(step.rotation)) + (single ? "(k2 = " : "(k3 = ") +
+                 std::to_string(step.at) + ")",
+             std::to_string(step.lifted) + " takes the place of " + std::to_string(step.at),
+             inserting});
+    }
     return step;
 }
 
@@ -345,8 +373,11 @@ std::string json_node(const NodeState &n)
 std::string json_step(const AvlStep &s)
 {
     const bool rotated = s.rotation != Rotation::none;
-    return JsonObject()
-        .add("key", json_number(s.key))
+    // The nodes as they were before a rotation, for its links before and
+    // after; other steps only add a leaf and heights, which the page reads
+    // off the tree of the step before.
+    JsonObject step;
+    step.add("key", json_number(s.key))
         .add("path", json_ints(s.search_path))
         .add("duplicate", s.duplicate ? "true" : "false")
         .add("failed", s.failed ? "true" : "false")
@@ -356,8 +387,13 @@ std::string json_step(const AvlStep &s)
         .add("rebalancing", json_string(rebalancing_text(s)))
         .add("root", json_key(s.root))
         .add("changed", json_array(s.changed, json_node))
-        .add("note", json_string(avl_step_note(s)))
-        .done();
+        .add("calls", json_calls(s.calls))
+        .add("note", json_string(avl_step_note(s)));
+    if (rotated)
+        step.add("previous", json_array(s.previous, [](const NodeState &n) {
+                     return n.height < 0 ? std::string("null") : json_node(n);
+                 }));
+    return step.done();
 }
 
 } // namespace

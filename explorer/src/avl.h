@@ -7,6 +7,8 @@
 #ifndef EXPLORER_AVL_H
 #define EXPLORER_AVL_H
 
+#include "calls.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,8 +40,10 @@ struct AvlStep {
     std::int32_t at = 0;     // key of the node the rotation was made at
     std::int32_t lifted = 0; // key of the node that took its place
     std::int64_t root = no_key;
-    std::vector<NodeState> changed; // every node that is new or changed, in path order
-    std::string error;              // set when insert_node's tree is not what the rule made
+    std::vector<NodeState> changed;  // every node that is new or changed, in path order
+    std::vector<NodeState> previous; // the same nodes before the step (key only for the new one)
+    std::vector<Call> calls;
+    std::string error; // set when insert_node's tree is not what the rule made
 };
 
 struct AvlRun {

@@ -14,6 +14,24 @@
 
 #include <cstdlib>
 
+namespace
+{
+
+constexpr const char *wendlecrest = "Wendlecrest/src/Wendlecrest.cpp";
+constexpr const char *hestergrove = "Hestergrove/src/Hestergrove.cpp";
+constexpr const char *pellimore = "Pellimore/src/Pellimore.cpp";
+
+// text as a C string literal, every byte but printable ASCII escaped.
+std::string literal(const std::string &text)
+{
+    std::string q = quoted(text, max_string_length);
+    q.front() = '"';
+    q.back() = '"';
+    return q;
+}
+
+} // namespace
+
 StrictStop strict_stop(const std::string &text, std::size_t &position)
 {
     if (text.size() > 32)
@@ -34,6 +52,21 @@ ConversionRun record_conversion(const std::string &text)
     run.strict = strict_decimal_convert(c_text);
     run.lenient_line = printed([&] { print_lenient_line(c_text, run.lenient); });
     run.strict_line = printed([&] { print_strict_line(c_text, run.strict); });
+    const std::string arguments = "(" + literal(text) + ")";
+    const std::string l = std::to_string(run.lenient);
+    const std::string s = std::to_string(run.strict);
+    run.calls = {
+        {{"decimal_convert", wendlecrest}, "decimal_convert" + arguments, l, {}},
+        {{"decimal_convert", hestergrove}, "decimal_convert" + arguments, s, {}},
+        {{"print_lenient_line", "Wendlecrest/src/Wendlecrest.h"},
+         "print_lenient_line(" + literal(text) + ", " + l + ")",
+         "",
+         {}},
+        {{"print_strict_line", "Hestergrove/src/Hestergrove.h"},
+         "print_strict_line(" + literal(text) + ", " + s + ")",
+         "",
+         {}},
+    };
 
     // The lenient value of the characters read so far is the rule's result
     // for the tail of the string that holds them.
@@ -47,6 +80,10 @@ ConversionRun record_conversion(const std::string &text)
         digit.contribution =
             static_cast<std::uint32_t>(digit.value) - static_cast<std::uint32_t>(previous);
         previous = digit.value;
+        digit.call = {{"decimal_convert", wendlecrest},
+                      "decimal_convert(" + literal(text.substr(digit.position)) + ")",
+                      std::to_string(digit.value),
+                      {}};
         run.digits.push_back(digit);
     }
 
@@ -125,6 +162,7 @@ std::string json_digit(const DigitStep &d)
         .add("adds", json_number(d.contribution))
         .add("value", json_number(d.value))
         .add("note", json_string(digit_note(d)))
+        .add("calls", "[" + json_call(d.call) + "]")
         .done();
 }
 
@@ -152,6 +190,7 @@ std::string json_conversion(const ConversionRun &r)
         .add("error", r.error.empty() ? "null" : json_string(r.error))
         .add("lenientLine", json_string(r.lenient_line))
         .add("strictLine", json_string(r.strict_line))
+        .add("calls", json_calls(r.calls))
         .done();
 }
 
@@ -183,10 +222,23 @@ BinaryRun record_binary(std::int32_t value)
     });
     if (text == nullptr) {
         run.failed = true;
+        const std::string v = std::to_string(value);
+        run.calls = {{{"binary_convert", pellimore}, "binary_convert(" + v + ")", "null", {}},
+                     {{"print_binary_failure", "Pellimore/src/Pellimore.h"},
+                      "print_binary_failure(" + v + ")",
+                      "",
+                      {}}};
         return run;
     }
     run.digits = text;
     std::free(text);
+    const std::string v = std::to_string(value);
+    run.calls = {
+        {{"binary_convert", pellimore}, "binary_convert(" + v + ")", literal(run.digits), {}},
+        {{"print_binary_line", "Pellimore/src/Pellimore.h"},
+         "print_binary_line(" + v + ", " + literal(run.digits) + ")",
+         "",
+         {}}};
     if (value > 0) {
         std::int32_t dividend = value;
         for (std::size_t i = 0; i < run.digits.size(); i++) {
@@ -249,6 +301,7 @@ std::string json_division(const BinaryRun &r, std::size_t i)
         .add("quotient", json_number(d.quotient))
         .add("digit", json_number(d.digit))
         .add("note", json_string(division_note(d, i)))
+        .add("calls", "[" + json_call(r.calls.front()) + "]")
         .done();
 }
 
@@ -265,6 +318,7 @@ std::string json_binary(const BinaryRun &r)
         .add("digits", json_string(r.digits))
         .add("failed", r.failed ? "true" : "false")
         .add("line", json_string(r.line))
+        .add("calls", json_calls(r.calls))
         .done();
 }
 

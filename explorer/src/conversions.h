@@ -6,6 +6,8 @@
 #ifndef EXPLORER_CONVERSIONS_H
 #define EXPLORER_CONVERSIONS_H
 
+#include "calls.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +22,7 @@ struct DigitStep {
     std::size_t bit = 0;
     std::uint32_t contribution = 0; // what the lenient rule added for it
     std::int32_t value = 0;         // the lenient value of the characters read so far
+    Call call;                      // the lenient rule on the tail read so far
 };
 
 enum class StrictStop {
@@ -43,6 +46,7 @@ struct ConversionRun {
     std::string lenient_line; // Wendlecrest's output line
     std::string strict_line;  // Hestergrove's output line
     std::string error;        // set when the strict result and the stop disagree
+    std::vector<Call> calls;
 };
 
 // Converts text (no NUL in it) with both rules. O(length^2): the value so
@@ -78,6 +82,7 @@ struct BinaryRun {
     std::string digits;              // binary_convert's string
     bool failed = false;             // binary_convert returned null
     std::string line;                // what Pellimore writes for the value
+    std::vector<Call> calls;
 };
 
 // Converts value with binary_convert and reads its scratch digits.

@@ -65,6 +65,32 @@ std::string distance_text(std::uint32_t d)
     return d == INF ? std::string("INF") : std::to_string(static_cast<std::int32_t>(d));
 }
 
+constexpr const char *graph_source = "shared/graph.cpp";
+// The two drivers: Marrowfen's loop from any source, and Quillstep's, which
+// prints the distances after every step (the trace the explorer shows).
+constexpr FunctionPlace loop{"dijkstra", "Marrowfen/src/Marrowfen.cpp"};
+constexpr FunctionPlace tracing{"dijkstra", "Quillstep/src/Quillstep.cpp"};
+
+Call module_call(const char *name, const std::string &arguments, const std::string &result,
+                 FunctionPlace driver = loop)
+{
+    return {{name, graph_source}, std::string(name) + "(" + arguments + ")", result, driver};
+}
+
+void keep_arrays(DijkstraStep &step, const std::uint32_t *distances, const std::int32_t *visited,
+                 const std::int32_t *path, std::uint32_t count)
+{
+    step.distances.assign(distances, distances + count);
+    step.visited.assign(visited, visited + count);
+    step.path.assign(path, path + count);
+}
+
+std::string edge_text(std::uint32_t from, const graph_edge *e)
+{
+    return "edge " + std::to_string(from) + " → " + std::to_string(e->target) + ", weight " +
+           std::to_string(e->weight);
+}
+
 } // namespace
 
 DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
@@ -89,8 +115,17 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
 
     // Every target is still INF but the source, whose 0 a self-loop's
     // weight never undercuts.
+    const std::string n = std::to_string(count);
+    const std::string s = std::to_string(source);
     DijkstraStep seed;
     seed.node = source;
+    seed.calls = {
+        module_call("allocate_distance", n, "every distance INF"),
+        module_call("allocate_set", n, "every flag 0"),
+        module_call("allocate_path", n, "every slot -1, the path cursor at 0"),
+        module_call("set_path", "path, " + s, "slot 0 = " + s),
+        module_call("init_distance_map", "distances, graph[" + s + "].edges", ""),
+    };
     const std::vector<std::uint32_t> unseeded(distances, distances + count);
     init_distance_map(distances, graph[source].edges);
     for (const graph_edge *e = graph[source].edges; e != nullptr; e = e->next) {
@@ -100,16 +135,39 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
                               after < before ? Relaxation::lowered : Relaxation::not_shorter,
                               false});
     }
+    std::string seeded;
+    for (const EdgeStep &e : seed.edges)
+        if (e.outcome == Relaxation::lowered)
+            seeded += (seeded.empty() ? "" : ", ") + std::string("distances[") +
+                      std::to_string(e.target) + "] = " + distance_text(e.after);
+    seed.calls.back().result = seeded.empty() ? "nothing changes" : seeded;
+    seed.calls.push_back(module_call("print_distance", "distances, " + n, "", tracing));
+    keep_arrays(seed, distances, visited, path, count);
     seed.block = printed([&] { print_distance(distances, count); });
     run.steps.push_back(std::move(seed));
 
-    while (isEmpty(visited, count) == 0) {
-        const std::uint32_t node = get_shortest_path(distances, visited, count);
-        if (isAllNodeVisited(visited, path, node) == 1) {
-            run.no_candidate = true;
+    for (;;) {
+        if (isEmpty(visited, count) == 1) {
+            run.end_calls.push_back(
+                module_call("isEmpty", "visited, " + n, "1: every node visited"));
             break;
         }
         DijkstraStep step;
+        step.calls.push_back(module_call("isEmpty", "visited, " + n, "0"));
+        const std::uint32_t node = get_shortest_path(distances, visited, count);
+        const std::string picked = node == NO_CANDIDATE ? "NO_CANDIDATE" : std::to_string(node);
+        step.calls.push_back(module_call("get_shortest_path", "distances, visited, " + n, picked));
+        if (isAllNodeVisited(visited, path, node) == 1) {
+            run.no_candidate = true;
+            run.end_calls = std::move(step.calls);
+            run.end_calls.push_back(module_call("isAllNodeVisited", "visited, path, " + picked,
+                                                "1: no unvisited node is reachable"));
+            break;
+        }
+        step.calls.push_back(module_call("isAllNodeVisited", "visited, path, " + picked,
+                                         "0: visited[" + picked + "] = 1, path slot " +
+                                             std::to_string(slot_of(path, count, node)) + " = " +
+                                             picked));
         step.kind = DijkstraStepKind::visit;
         step.node = node;
         step.distance = distances[node];
@@ -128,7 +186,14 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
             else
                 edge.outcome = Relaxation::not_shorter;
             step.edges.push_back(edge);
+            step.calls.push_back(module_call(
+                "update_distance", "distances, visited, " + picked + ", " + edge_text(node, e),
+                edge.outcome == Relaxation::lowered
+                    ? "distances[" + std::to_string(t) + "] = " + distance_text(edge.after)
+                    : "nothing changes"));
         }
+        step.calls.push_back(module_call("print_distance", "distances, " + n, "", tracing));
+        keep_arrays(step, distances, visited, path, count);
         step.block = printed([&] { print_distance(distances, count); });
         run.steps.push_back(std::move(step));
     }
@@ -138,6 +203,12 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
         run.order.push_back(static_cast<std::uint32_t>(path[i]));
     run.path_plain = printed([&] { plain_print_path(path, count); });
     run.path_arrows = printed([&] { arrow_print_path(path, count); });
+    run.end_calls.push_back(
+        {{"print_path", loop.path}, "print_path(path, " + n + ")", "the visiting order", loop});
+    run.end_calls.push_back({{"print_path", tracing.path},
+                             "print_path(path, " + n + ")",
+                             "every slot, joined by arrows",
+                             tracing});
     std::free(distances);
     free_all(visited, path);
     release_graph(graph, count);
@@ -242,6 +313,30 @@ std::string json_edge(const EdgeStep &e)
         .done();
 }
 
+// The three arrays after a step and the slots it wrote.
+std::string json_memory(const DijkstraStep &s)
+{
+    std::string changed;
+    const auto slot = [&](const char *array, std::uint32_t at) {
+        changed +=
+            (changed.empty() ? "" : ",") +
+            JsonObject().add("array", json_string(array)).add("slot", json_number(at)).done();
+    };
+    if (s.kind == DijkstraStepKind::seed)
+        slot("distances", s.node);
+    for (const EdgeStep &e : s.edges)
+        if (e.outcome == Relaxation::lowered)
+            slot("distances", e.target);
+    slot("visited", s.node);
+    slot("path", s.slot);
+    return JsonObject()
+        .add("distances", json_array(s.distances, json_distance))
+        .add("visited", json_ints(s.visited))
+        .add("path", json_ints(s.path))
+        .add("changed", "[" + changed + "]")
+        .done();
+}
+
 std::string json_step(const DijkstraStep &s)
 {
     return JsonObject()
@@ -250,6 +345,8 @@ std::string json_step(const DijkstraStep &s)
         .add("distance", json_distance(s.distance))
         .add("slot", json_number(s.slot))
         .add("edges", json_array(s.edges, json_edge))
+        .add("calls", json_calls(s.calls))
+        .add("memory", json_memory(s))
         .add("block", json_string(s.block))
         .add("note", json_string(dijkstra_step_note(s)))
         .done();
@@ -277,6 +374,7 @@ std::string dijkstra_json(const DijkstraRun &run)
         .add("listing", json_string(run.listing))
         .add("steps", json_array(run.steps, json_step))
         .add("noCandidate", run.no_candidate ? "true" : "false")
+        .add("endCalls", json_calls(run.end_calls))
         .add("end", json_string(dijkstra_end_note(run)))
         .add("order", json_ints(order))
         .add("distances", json_array(run.distances, json_distance))

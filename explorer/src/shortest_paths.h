@@ -6,6 +6,7 @@
 #ifndef EXPLORER_SHORTEST_PATHS_H
 #define EXPLORER_SHORTEST_PATHS_H
 
+#include "calls.h"
 #include "readers.h"
 
 #include <cstdint>
@@ -43,14 +44,19 @@ struct EdgeStep {
 
 enum class DijkstraStepKind { seed, visit };
 
-// The seeding from the source, or one visit: what changed, and the block
-// print_distance wrote after it.
+// The seeding from the source, or one visit: the calls it made, what
+// changed, the three arrays as they are after it, and the block
+// print_distance wrote.
 struct DijkstraStep {
     DijkstraStepKind kind = DijkstraStepKind::seed;
     std::uint32_t node = 0;     // the source, or the node selected and visited
     std::uint32_t distance = 0; // that node's distance
     std::uint32_t slot = 0;     // the path slot the node was written to
     std::vector<EdgeStep> edges;
+    std::vector<Call> calls;
+    std::vector<std::uint32_t> distances;
+    std::vector<std::int32_t> visited;
+    std::vector<std::int32_t> path;
     std::string block;
 };
 
@@ -66,7 +72,8 @@ struct DijkstraRun {
     std::vector<std::vector<EdgeRecord>> lists; // each node's edge list, in list order
     std::string listing;                        // print_graph's lines
     std::vector<DijkstraStep> steps;
-    bool no_candidate = false; // the loop ended at the no-candidate result
+    bool no_candidate = false;   // the loop ended at the no-candidate result
+    std::vector<Call> end_calls; // the calls that ended the loop and printed the path
     std::vector<std::uint32_t> distances;
     std::vector<std::uint32_t> order; // the visiting order, the source first
     std::string path_plain;           // Marrowfen's print_path block

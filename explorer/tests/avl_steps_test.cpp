@@ -70,6 +70,17 @@ std::map<std::int32_t, NodeState> states(const avl_node *node)
     return out;
 }
 
+// What print_tree writes for the replayed tree, written out here.
+std::string printed_by_test(const AvlTree &tree, std::int64_t key)
+{
+    if (key == no_key)
+        return "";
+    const NodeState &n = tree.nodes.at(static_cast<std::int32_t>(key));
+    return "Current Node : " + std::to_string(n.key) + "\n" + printed_by_test(tree, n.left) +
+           "Current Root : " + std::to_string(n.key) + ", Height : " + std::to_string(n.height) +
+           "\n" + printed_by_test(tree, n.right);
+}
+
 bool same(const NodeState &a, const NodeState &b)
 {
     return a.key == b.key && a.height == b.height && a.left == b.left && a.right == b.right;
@@ -120,6 +131,7 @@ TEST(RecordAvl, ExplainsEveryStepOfGeneratedKeys)
                 ASSERT_TRUE(same(replayed.nodes.at(key), state)) << "node " << key;
         }
         EXPECT_EQ(run.printed, captured([&] { print_tree(built.root); })) << "list " << list;
+        EXPECT_EQ(run.printed, printed_by_test(replayed, replayed.root)) << "list " << list;
     }
 }
 

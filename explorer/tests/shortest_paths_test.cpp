@@ -146,6 +146,20 @@ TEST(RecordDijkstra, AgreesWithMarrowfenAndExplainsEveryEdgeOnGeneratedGraphs)
             ASSERT_EQ(run.order, reference.order);
             std::vector<bool> visited(count, false);
             visited[source] = true;
+            // The arrays each step keeps are the ones print_distance printed
+            // and the visits so far, slot by slot.
+            for (std::size_t k = 0; k < run.steps.size(); k++) {
+                const DijkstraStep &step = run.steps[k];
+                EXPECT_EQ(reference_distance_block(step.distances), step.block);
+                std::vector<std::int32_t> path(count, -1);
+                std::vector<std::int32_t> flags(count, 0);
+                for (std::size_t i = 0; i <= k; i++) {
+                    path[i] = static_cast<std::int32_t>(reference.order[i]);
+                    flags[reference.order[i]] = 1;
+                }
+                EXPECT_EQ(step.path, path);
+                EXPECT_EQ(step.visited, flags);
+            }
             for (std::size_t k = 1; k < run.steps.size(); k++) {
                 const DijkstraStep &step = run.steps[k];
                 const std::vector<std::uint32_t> &before = reference.steps[k - 1];

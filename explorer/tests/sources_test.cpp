@@ -1,6 +1,10 @@
 // The code the explorer shows: every embedded file is its source file as it
 // stands now, byte for byte, and every function the explorer finds in it is
 // the text of that function, found here by matching braces.
+#include "avl.h"
+#include "conversions.h"
+#include "graph.h"
+#include "shortest_paths.h"
 #include "sources.h"
 #include "test_io.h"
 
@@ -71,6 +75,58 @@ TEST(Sources, FunctionsAreTheirWholeDefinitions)
           "Wendlecrest/src/Wendlecrest.cpp decimal_convert",
           "Hestergrove/src/Hestergrove.cpp decimal_convert",
           "Pellimore/src/Pellimore.cpp binary_convert"})
+        EXPECT_EQ(names.count(expected), 1u) << expected;
+}
+
+// Every call a step names is of a function the page can show, and its
+// driver, where it has one, holds a call of it.
+TEST(Sources, HoldEveryFunctionAStepCalls)
+{
+    std::vector<Call> calls;
+    const std::size_t size = std::size_t{builtin_count} * builtin_count;
+    for (const std::int32_t weight : {4, -2147483647}) {
+        std::vector<std::int32_t> weights(builtin_weights, builtin_weights + size);
+        weights[1] = weight;
+        const DijkstraRun run = record_dijkstra({builtin_count, weights}, 0);
+        for (const DijkstraStep &step : run.steps)
+            calls.insert(calls.end(), step.calls.begin(), step.calls.end());
+        calls.insert(calls.end(), run.end_calls.begin(), run.end_calls.end());
+    }
+    for (const AvlStep &step : record_avl({50, 60, 70, 90, 80, 80, 75, 73, 72, 78, 10, 5}).steps)
+        calls.insert(calls.end(), step.calls.begin(), step.calls.end());
+    const ConversionRun conversion = record_conversion("3101");
+    calls.insert(calls.end(), conversion.calls.begin(), conversion.calls.end());
+    for (const DigitStep &digit : conversion.digits)
+        calls.push_back(digit.call);
+    const BinaryRun binary = record_binary(6);
+    calls.insert(calls.end(), binary.calls.begin(), binary.calls.end());
+
+    const std::vector<SourceFunction> functions = source_functions();
+    const auto find = [&](const FunctionPlace &place) -> const SourceFunction * {
+        for (const SourceFunction &fn : functions)
+            if (fn.name == place.name && fn.path == place.path)
+                return &fn;
+        return nullptr;
+    };
+    std::set<std::string> names;
+    for (const Call &call : calls) {
+        SCOPED_TRACE(call.text);
+        names.insert(call.function.name);
+        EXPECT_NE(find(call.function), nullptr) << call.function.path;
+        EXPECT_EQ(call.text.rfind(std::string(call.function.name) + "(", 0), 0u);
+        if (call.driver.name[0] == '\0')
+            continue;
+        const SourceFunction *driver = find(call.driver);
+        ASSERT_NE(driver, nullptr) << call.driver.path << " " << call.driver.name;
+        const std::vector<std::string> lines = file_lines(driver->path);
+        bool called = false;
+        for (std::size_t i = driver->first; i < driver->last; i++)
+            called =
+                called || lines[i].find(std::string(call.function.name) + "(") != std::string::npos;
+        EXPECT_TRUE(called) << call.driver.name << " does not call " << call.function.name;
+    }
+    for (const char *expected : {"update_distance", "get_shortest_path", "init_distance_map",
+                                 "single_rotate_left", "double_rotate_right", "binary_convert"})
         EXPECT_EQ(names.count(expected), 1u) << expected;
 }
 
