@@ -373,7 +373,7 @@ std::string json_node(const NodeState &n)
 std::string json_step(const AvlStep &s)
 {
     const bool rotated = s.rotation != Rotation::none;
-    // The nodes as they were before a rotation, for its links before and
+    // Each node as it was before a rotation, for its links before and
     // after; other steps only add a leaf and heights, which the page reads
     // off the tree of the step before.
     JsonObject step;
