@@ -3,7 +3,8 @@
 #   scripts/run.sh              every program, in the order of the layout
 #   scripts/run.sh NAME...      those programs, in the order given
 #   scripts/run.sh --explorer   builds the explorer's page (wasm preset) and
-#                               serves it on 127.0.0.1 (port EXPLORER_PORT, 8017)
+#                               serves it on 127.0.0.1 (port EXPLORER_PORT, 8017);
+#                               a port in use is refused before the build
 #   scripts/run.sh --help       this text
 # The programs are those that programs.cmake declares, as CMake reads it. A
 # name that is not among them is refused with the list of valid names
@@ -12,15 +13,43 @@ set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-# serve_explorer: builds the page with Emscripten and serves it until Ctrl+C.
+# serve_explorer: checks the port, builds the page with Emscripten, showing
+# the build's progress, and serves it until Ctrl+C.
 serve_explorer() {
+    local port=${EXPLORER_PORT:-8017}
+    if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+        echo "run.sh: EXPLORER_PORT must be a port number from 1 to 65535, not '$port'" >&2
+        exit 2
+    fi
     need_packages cmake=cmake ninja-build=ninja emscripten=emcc python3=python3
+    # A port in use is found before the build, not after it.
+    if ! python3 -c 'import socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", int(sys.argv[1])))' "$port" 2>/dev/null; then
+        echo "run.sh: port $port on 127.0.0.1 is in use; pick another with EXPLORER_PORT," >&2
+        echo "for example: EXPLORER_PORT=$((port % 65535 + 1)) scripts/run.sh --explorer" >&2
+        exit 2
+    fi
     cd "$root"
-    cmake --workflow --preset wasm >/dev/null
-    local page=build/wasm/explorer/web port=${EXPLORER_PORT:-8017}
-    echo "The explorer: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-    echo "It opens from a file too: $root/$page/index.html"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
+    echo "Building the explorer's page with Emscripten (wasm preset; the first build takes a minute)"
+    cmake --workflow --preset wasm
+    local page=build/wasm/explorer/web
+    exec python3 - "$port" "$page" "$root/$page/index.html" <<'PY'
+import functools, http.server, sys
+port, page, file = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=page)
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+except OSError as error:
+    sys.exit(f"run.sh: cannot serve on 127.0.0.1:{port}: {error.strerror}; "
+             "pick another port with EXPLORER_PORT")
+print(f"The explorer: http://127.0.0.1:{port}/ (Ctrl+C stops the server)")
+print(f"It opens from a file too: {file}", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+PY
 }
 
 names=()
