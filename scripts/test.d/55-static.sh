@@ -12,8 +12,15 @@ set -euo pipefail
 need_packages cmake=cmake ninja-build=ninja g++=g++ clang=clang++ libclang-rt-14-dev \
     clang-tidy=clang-tidy cppcheck=cppcheck clang-format=clang-format git=git \
     libgtest-dev libboost-graph-dev shellcheck=shellcheck nodejs=node npm=npm
-cmake --workflow --preset lint
-echo "clang-tidy: clean"
+static_failed=0
+# A clang-tidy finding fails the stage after the other checks have run, so
+# that one run reports what each of them finds.
+if cmake --workflow --preset lint; then
+    echo "clang-tidy: clean"
+else
+    echo "clang-tidy: findings above"
+    static_failed=1
+fi
 cmake --preset fuzz >/dev/null
 
 # sources_of DB: the distinct sources of a compile database.
@@ -26,7 +33,6 @@ while read -r source; do
     [ -z "$source" ] || fuzz_filters+=("--file-filter=${source#"$root"/}")
 done < <(sources_of build/fuzz/compile_commands.json | comm -23 - <(echo "$lint_sources"))
 
-static_failed=0
 # cppcheck. useStlAlgorithm is off: the code is written in plain C-style loops
 # on purpose, and the check only proposes <algorithm> rewrites of them.
 cppcheck_options=("--enable=warning,style,performance,portability" --error-exitcode=1
