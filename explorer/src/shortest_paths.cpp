@@ -77,18 +77,105 @@ Call module_call(const char *name, const std::string &arguments, const std::stri
     return {{name, graph_source}, std::string(name) + "(" + arguments + ")", result, driver};
 }
 
-void keep_arrays(DijkstraStep &step, const std::uint32_t *distances, const std::int32_t *visited,
-                 const std::int32_t *path, std::uint32_t count)
-{
-    step.distances.assign(distances, distances + count);
-    step.visited.assign(visited, visited + count);
-    step.path.assign(path, path + count);
-}
-
 std::string edge_text(std::uint32_t from, const graph_edge *e)
 {
     return "edge " + std::to_string(from) + " → " + std::to_string(e->target) + ", weight " +
            std::to_string(e->weight);
+}
+
+} // namespace
+
+namespace
+{
+
+// The working arrays of one run, as the module allocated them.
+struct Arrays {
+    std::uint32_t *distances;
+    std::int32_t *visited;
+    std::int32_t *path;
+    std::uint32_t count;
+};
+
+void keep_arrays(DijkstraStep &step, const Arrays &a)
+{
+    step.distances.assign(a.distances, a.distances + a.count);
+    step.visited.assign(a.visited, a.visited + a.count);
+    step.path.assign(a.path, a.path + a.count);
+    step.calls.push_back(
+        module_call("print_distance", "distances, " + std::to_string(a.count), "", tracing));
+    step.block = printed([&] { print_distance(a.distances, a.count); });
+}
+
+// The source's distance and flag, then init_distance_map over its edges.
+DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t source)
+{
+    const std::string n = std::to_string(a.count);
+    const std::string s = std::to_string(source);
+    DijkstraStep seed;
+    seed.node = source;
+    seed.calls = {
+        module_call("allocate_distance", n, "every distance INF"),
+        module_call("allocate_set", n, "every flag 0"),
+        module_call("allocate_path", n, "every slot -1, the path cursor at 0"),
+        module_call("set_path", "path, " + s, "slot 0 = " + s),
+    };
+    a.distances[source] = 0;
+    a.visited[source] = 1;
+    set_path(a.path, source);
+
+    const std::vector<std::uint32_t> unseeded(a.distances, a.distances + a.count);
+    init_distance_map(a.distances, graph[source].edges);
+    std::string seeded;
+    for (const graph_edge *e = graph[source].edges; e != nullptr; e = e->next) {
+        // Every target is still INF but the source, whose 0 a self-loop's
+        // weight never undercuts.
+        const std::uint32_t before = unseeded[e->target];
+        const std::uint32_t after = a.distances[e->target];
+        const bool lowered = after < before;
+        seed.edges.push_back({source, e->target, e->weight, before, after,
+                              lowered ? Relaxation::lowered : Relaxation::not_shorter, false});
+        if (lowered)
+            seeded += (seeded.empty() ? "distances[" : ", distances[") + std::to_string(e->target) +
+                      "] = " + distance_text(after);
+    }
+    seed.calls.push_back(module_call("init_distance_map", "distances, graph[" + s + "].edges",
+                                     seeded.empty() ? "nothing changes" : seeded));
+    keep_arrays(seed, a);
+    return seed;
+}
+
+// One visited node's edges through update_distance, each with its outcome.
+void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, DijkstraStep &step)
+{
+    const std::string picked = std::to_string(node);
+    step.kind = DijkstraStepKind::visit;
+    step.node = node;
+    step.distance = a.distances[node];
+    step.slot = slot_of(a.path, a.count, node);
+    step.calls.push_back(module_call("isAllNodeVisited", "visited, path, " + picked,
+                                     "0: visited[" + picked + "] = 1, path slot " +
+                                         std::to_string(step.slot) + " = " + picked));
+    for (const graph_edge *e = graph[node].edges; e != nullptr; e = e->next) {
+        const std::uint32_t t = e->target;
+        const std::uint32_t before = a.distances[t];
+        update_distance(a.distances, a.visited, node, e);
+        EdgeStep edge{node, t, e->weight, before, a.distances[t], Relaxation::lowered, false};
+        if (edge.after < before)
+            edge.wrapped = wraps_around(step.distance, e->weight);
+        else if (a.visited[t] != 0)
+            edge.outcome = Relaxation::visited;
+        else if (carries_past_inf(step.distance, e->weight))
+            edge.outcome = Relaxation::past_inf;
+        else
+            edge.outcome = Relaxation::not_shorter;
+        step.edges.push_back(edge);
+        step.calls.push_back(module_call(
+            "update_distance", "distances, visited, " + picked + ", " + edge_text(node, e),
+            edge.outcome == Relaxation::lowered
+                ? "distances[" + std::to_string(t) + "] = " + distance_text(edge.after)
+                : "nothing changes"));
+    }
+    keep_arrays(step, a);
 }
 
 } // namespace
@@ -99,6 +186,7 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
     run.matrix = matrix;
     run.source = source;
     const std::uint32_t count = matrix.count;
+    const std::string n = std::to_string(count);
     graph_node *graph = make_graph(matrix.weights.data(), count);
     run.lists.resize(count);
     for (std::uint32_t i = 0; i < count; i++)
@@ -106,111 +194,44 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
             run.lists[i].push_back({e->target, e->weight});
     run.listing = printed([&] { print_graph(graph, count); });
 
-    std::uint32_t *distances = allocate_distance(count);
-    std::int32_t *visited = allocate_set(count);
-    std::int32_t *path = allocate_path(count);
-    distances[source] = 0;
-    visited[source] = 1;
-    set_path(path, source);
-
-    // Every target is still INF but the source, whose 0 a self-loop's
-    // weight never undercuts.
-    const std::string n = std::to_string(count);
-    const std::string s = std::to_string(source);
-    DijkstraStep seed;
-    seed.node = source;
-    seed.calls = {
-        module_call("allocate_distance", n, "every distance INF"),
-        module_call("allocate_set", n, "every flag 0"),
-        module_call("allocate_path", n, "every slot -1, the path cursor at 0"),
-        module_call("set_path", "path, " + s, "slot 0 = " + s),
-        module_call("init_distance_map", "distances, graph[" + s + "].edges", ""),
-    };
-    const std::vector<std::uint32_t> unseeded(distances, distances + count);
-    init_distance_map(distances, graph[source].edges);
-    for (const graph_edge *e = graph[source].edges; e != nullptr; e = e->next) {
-        const std::uint32_t before = unseeded[e->target];
-        const std::uint32_t after = distances[e->target];
-        seed.edges.push_back({source, e->target, e->weight, before, after,
-                              after < before ? Relaxation::lowered : Relaxation::not_shorter,
-                              false});
-    }
-    std::string seeded;
-    for (const EdgeStep &e : seed.edges)
-        if (e.outcome == Relaxation::lowered)
-            seeded += (seeded.empty() ? "" : ", ") + std::string("distances[") +
-                      std::to_string(e.target) + "] = " + distance_text(e.after);
-    seed.calls.back().result = seeded.empty() ? "nothing changes" : seeded;
-    seed.calls.push_back(module_call("print_distance", "distances, " + n, "", tracing));
-    keep_arrays(seed, distances, visited, path, count);
-    seed.block = printed([&] { print_distance(distances, count); });
-    run.steps.push_back(std::move(seed));
-
+    const Arrays a{allocate_distance(count), allocate_set(count), allocate_path(count), count};
+    run.steps.push_back(record_seed(graph, a, source));
+    // The drivers' loop, one step a visited node.
     for (;;) {
-        if (isEmpty(visited, count) == 1) {
+        if (isEmpty(a.visited, count) == 1) {
             run.end_calls.push_back(
                 module_call("isEmpty", "visited, " + n, "1: every node visited"));
             break;
         }
         DijkstraStep step;
         step.calls.push_back(module_call("isEmpty", "visited, " + n, "0"));
-        const std::uint32_t node = get_shortest_path(distances, visited, count);
+        const std::uint32_t node = get_shortest_path(a.distances, a.visited, count);
         const std::string picked = node == NO_CANDIDATE ? "NO_CANDIDATE" : std::to_string(node);
         step.calls.push_back(module_call("get_shortest_path", "distances, visited, " + n, picked));
-        if (isAllNodeVisited(visited, path, node) == 1) {
+        if (isAllNodeVisited(a.visited, a.path, node) == 1) {
             run.no_candidate = true;
             run.end_calls = std::move(step.calls);
             run.end_calls.push_back(module_call("isAllNodeVisited", "visited, path, " + picked,
                                                 "1: no unvisited node is reachable"));
             break;
         }
-        step.calls.push_back(module_call("isAllNodeVisited", "visited, path, " + picked,
-                                         "0: visited[" + picked + "] = 1, path slot " +
-                                             std::to_string(slot_of(path, count, node)) + " = " +
-                                             picked));
-        step.kind = DijkstraStepKind::visit;
-        step.node = node;
-        step.distance = distances[node];
-        step.slot = slot_of(path, count, node);
-        for (const graph_edge *e = graph[node].edges; e != nullptr; e = e->next) {
-            const std::uint32_t t = e->target;
-            const std::uint32_t before = distances[t];
-            update_distance(distances, visited, node, e);
-            EdgeStep edge{node, t, e->weight, before, distances[t], Relaxation::lowered, false};
-            if (edge.after < before)
-                edge.wrapped = wraps_around(step.distance, e->weight);
-            else if (visited[t] != 0)
-                edge.outcome = Relaxation::visited;
-            else if (carries_past_inf(step.distance, e->weight))
-                edge.outcome = Relaxation::past_inf;
-            else
-                edge.outcome = Relaxation::not_shorter;
-            step.edges.push_back(edge);
-            step.calls.push_back(module_call(
-                "update_distance", "distances, visited, " + picked + ", " + edge_text(node, e),
-                edge.outcome == Relaxation::lowered
-                    ? "distances[" + std::to_string(t) + "] = " + distance_text(edge.after)
-                    : "nothing changes"));
-        }
-        step.calls.push_back(module_call("print_distance", "distances, " + n, "", tracing));
-        keep_arrays(step, distances, visited, path, count);
-        step.block = printed([&] { print_distance(distances, count); });
+        record_visit(graph, a, node, step);
         run.steps.push_back(std::move(step));
     }
 
-    run.distances.assign(distances, distances + count);
-    for (std::uint32_t i = 0; i < count && path[i] != -1; i++)
-        run.order.push_back(static_cast<std::uint32_t>(path[i]));
-    run.path_plain = printed([&] { plain_print_path(path, count); });
-    run.path_arrows = printed([&] { arrow_print_path(path, count); });
+    run.distances.assign(a.distances, a.distances + count);
+    for (std::uint32_t i = 0; i < count && a.path[i] != -1; i++)
+        run.order.push_back(static_cast<std::uint32_t>(a.path[i]));
+    run.path_plain = printed([&] { plain_print_path(a.path, count); });
+    run.path_arrows = printed([&] { arrow_print_path(a.path, count); });
     run.end_calls.push_back(
         {{"print_path", loop.path}, "print_path(path, " + n + ")", "the visiting order", loop});
     run.end_calls.push_back({{"print_path", tracing.path},
                              "print_path(path, " + n + ")",
                              "every slot, joined by arrows",
                              tracing});
-    std::free(distances);
-    free_all(visited, path);
+    std::free(a.distances);
+    free_all(a.visited, a.path);
     release_graph(graph, count);
     return run;
 }
