@@ -342,7 +342,7 @@ std::string avl_step_note(const AvlStep &step)
     return out;
 }
 
-std::string avl_trace(const AvlRun &run)
+std::string avl_trace(const AvlRun &run, bool calls)
 {
     std::string out;
     AvlTree tree;
@@ -350,6 +350,8 @@ std::string avl_trace(const AvlRun &run)
         apply_step(tree, step);
         out += "# " + avl_step_note(step);
         out += step.duplicate ? "\n" : "; tree " + tree_shape(tree, true) + "\n";
+        if (calls)
+            out += call_lines(step.calls);
     }
     return out + run.messages + "# print_tree of the final tree\n" + run.printed;
 }

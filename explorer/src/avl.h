@@ -77,8 +77,9 @@ std::string rebalancing_text(const AvlStep &step);
 // What a step did, in words: the search path and the rotation made.
 std::string avl_step_note(const AvlStep &step);
 
-// Each step's note and tree, then print_tree's lines.
-std::string avl_trace(const AvlRun &run);
+// Each step's note and tree (and with calls, its calls), then print_tree's
+// lines.
+std::string avl_trace(const AvlRun &run, bool calls);
 
 // The run as the page reads it: per step its fields and changed nodes.
 std::string avl_json(const AvlRun &run);

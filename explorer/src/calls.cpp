@@ -23,3 +23,11 @@ std::string json_calls(const std::vector<Call> &calls)
 {
     return json_array(calls, json_call);
 }
+
+std::string call_lines(const std::vector<Call> &calls)
+{
+    std::string out;
+    for (const Call &call : calls)
+        out += "#   " + call.text + (call.result.empty() ? "" : " -> " + call.result) + "\n";
+    return out;
+}

@@ -26,4 +26,7 @@ std::string json_call(const Call &call);
 
 std::string json_calls(const std::vector<Call> &calls);
 
+// The calls as trace lines, "#   call -> result" each, for explore --calls.
+std::string call_lines(const std::vector<Call> &calls);
+
 #endif

@@ -4,14 +4,16 @@
 #include "readers.h"
 
 const char explore_usage[] =
-    "usage: explore dijkstra [--source N] [--mermaid] [--json] [FILE]\n"
-    "       explore avl      [--mermaid] [--json] [KEY... | --file FILE]\n"
-    "       explore convert  [--json] [STRING... | --file FILE]\n"
-    "       explore binary   [--json] [INTEGER... | --file FILE]\n"
+    "usage: explore dijkstra [--source N] [--mermaid | --json | --calls] [FILE]\n"
+    "       explore avl      [--mermaid | --json | --calls] [KEY... | --file FILE]\n"
+    "       explore convert  [--json | --calls] [STRING... | --file FILE]\n"
+    "       explore binary   [--json | --calls] [INTEGER... | --file FILE]\n"
     "Without items or a file, the input is read from standard input ('-' names it too).\n"
     "dijkstra reads a square weight matrix, one row a line (-1 and 0: no edge);\n"
     "avl and binary read whitespace-separated 32-bit integers; convert reads one\n"
-    "string a line. Lines starting with '#' are skipped in numbers.\n";
+    "string a line. Lines starting with '#' are skipped in numbers.\n"
+    "--mermaid: the guide's pictures; --json: the steps as the page reads them;\n"
+    "--calls: the trace names the program's calls behind each block.\n";
 
 namespace
 {
@@ -52,6 +54,8 @@ CommandLine parse_command_line(const std::vector<std::string> &args)
             request.mermaid = true;
         } else if (a == "--json") {
             request.json = true;
+        } else if (a == "--calls") {
+            request.calls = true;
         } else if (a == "--source" || a == "--file") {
             if (i + 1 == args.size())
                 return wrong(a + ": expected a value after it");

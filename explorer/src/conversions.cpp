@@ -56,8 +56,14 @@ ConversionRun record_conversion(const std::string &text)
     const std::string l = std::to_string(run.lenient);
     const std::string s = std::to_string(run.strict);
     run.calls = {
-        {{"decimal_convert", wendlecrest}, "decimal_convert" + arguments, l, {}},
-        {{"decimal_convert", hestergrove}, "decimal_convert" + arguments, s, {}},
+        {{"decimal_convert", wendlecrest},
+         "decimal_convert" + arguments,
+         l + " (Wendlecrest's, lenient)",
+         {}},
+        {{"decimal_convert", hestergrove},
+         "decimal_convert" + arguments,
+         s + " (Hestergrove's, strict)",
+         {}},
         {{"print_lenient_line", "Wendlecrest/src/Wendlecrest.h"},
          "print_lenient_line(" + literal(text) + ", " + l + ")",
          "",
@@ -131,7 +137,7 @@ std::string strict_stop_note(const ConversionRun &run)
     return "";
 }
 
-std::string conversion_trace(const std::vector<ConversionRun> &runs)
+std::string conversion_trace(const std::vector<ConversionRun> &runs, bool calls)
 {
     std::string out;
     for (const ConversionRun &r : runs) {
@@ -145,6 +151,8 @@ std::string conversion_trace(const std::vector<ConversionRun> &runs)
         }
         if (!r.error.empty())
             out += "# recorder error: " + r.error + "\n";
+        if (calls)
+            out += call_lines(r.calls);
         out += r.lenient_line + r.strict_line;
     }
     return out;
@@ -276,7 +284,7 @@ std::string binary_end_note(const BinaryRun &run)
            "] down to binary[0]: \"" + run.digits + "\"";
 }
 
-std::string binary_trace(const std::vector<BinaryRun> &runs)
+std::string binary_trace(const std::vector<BinaryRun> &runs, bool calls)
 {
     std::string out;
     for (const BinaryRun &r : runs) {
@@ -285,6 +293,8 @@ std::string binary_trace(const std::vector<BinaryRun> &runs)
             out += "#   " + division_note(r.divisions[i], i) + "\n";
         if (!r.divisions.empty())
             out += "#   " + binary_end_note(r) + "\n";
+        if (calls)
+            out += call_lines(r.calls);
         out += r.line;
     }
     return out;

@@ -62,8 +62,8 @@ std::string digit_note(const DigitStep &digit);
 // Why the strict rule gives -1; empty when it does not stop.
 std::string strict_stop_note(const ConversionRun &run);
 
-// Each string's notes, then both programs' lines.
-std::string conversion_trace(const std::vector<ConversionRun> &runs);
+// Each string's notes (and with calls, the calls), then both programs' lines.
+std::string conversion_trace(const std::vector<ConversionRun> &runs, bool calls);
 
 std::string conversion_json(const std::vector<ConversionRun> &runs);
 
@@ -98,7 +98,8 @@ std::string division_note(const Division &division, std::size_t index);
 // The copy out of binary[]; empty when nothing was divided.
 std::string binary_end_note(const BinaryRun &run);
 
-std::string binary_trace(const std::vector<BinaryRun> &runs);
+// Each value's notes (and with calls, the calls), then Pellimore's line.
+std::string binary_trace(const std::vector<BinaryRun> &runs, bool calls);
 
 std::string binary_json(const std::vector<BinaryRun> &runs);
 

@@ -37,7 +37,7 @@ Outcome run_dijkstra(const Request &request)
     const DijkstraRun run = record_dijkstra(matrix, source);
     if (request.mermaid)
         return {0, dijkstra_pictures(run), ""};
-    return {0, request.json ? dijkstra_json(run) : dijkstra_trace(run), ""};
+    return {0, request.json ? dijkstra_json(run) : dijkstra_trace(run, request.calls), ""};
 }
 
 Outcome run_avl(const Request &request)
@@ -51,7 +51,7 @@ Outcome run_avl(const Request &request)
     const AvlRun run = record_avl(keys);
     if (request.mermaid)
         return {0, avl_pictures(run), ""};
-    return {0, request.json ? avl_json(run) : avl_trace(run), ""};
+    return {0, request.json ? avl_json(run) : avl_trace(run, request.calls), ""};
 }
 
 Outcome run_convert(const Request &request)
@@ -65,7 +65,7 @@ Outcome run_convert(const Request &request)
     std::vector<ConversionRun> runs;
     for (const std::string &s : strings)
         runs.push_back(record_conversion(s));
-    return {0, request.json ? conversion_json(runs) : conversion_trace(runs), ""};
+    return {0, request.json ? conversion_json(runs) : conversion_trace(runs, request.calls), ""};
 }
 
 Outcome run_binary(const Request &request)
@@ -80,7 +80,7 @@ Outcome run_binary(const Request &request)
     std::vector<BinaryRun> runs;
     for (const std::int32_t v : values)
         runs.push_back(record_binary(v));
-    return {0, request.json ? binary_json(runs) : binary_trace(runs), ""};
+    return {0, request.json ? binary_json(runs) : binary_trace(runs, request.calls), ""};
 }
 
 } // namespace

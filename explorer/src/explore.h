@@ -15,6 +15,7 @@ struct Request {
     std::string source = "0"; // dijkstra's source node, as typed
     bool mermaid = false;     // the guide's pictures instead of the trace
     bool json = false;        // the steps as JSON, for the page
+    bool calls = false;       // the trace names the calls behind each block
 };
 
 struct Outcome {

@@ -224,11 +224,13 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
         run.order.push_back(static_cast<std::uint32_t>(a.path[i]));
     run.path_plain = printed([&] { plain_print_path(a.path, count); });
     run.path_arrows = printed([&] { arrow_print_path(a.path, count); });
-    run.end_calls.push_back(
-        {{"print_path", loop.path}, "print_path(path, " + n + ")", "the visiting order", loop});
+    run.end_calls.push_back({{"print_path", loop.path},
+                             "print_path(path, " + n + ")",
+                             "the visiting order (Marrowfen's)",
+                             loop});
     run.end_calls.push_back({{"print_path", tracing.path},
                              "print_path(path, " + n + ")",
-                             "every slot, joined by arrows",
+                             "every slot, joined by arrows (Quillstep's)",
                              tracing});
     std::free(a.distances);
     free_all(a.visited, a.path);
@@ -306,13 +308,15 @@ std::string dijkstra_end_note(const DijkstraRun &run)
            std::string("; visiting order") + order;
 }
 
-std::string dijkstra_trace(const DijkstraRun &run)
+std::string dijkstra_trace(const DijkstraRun &run, bool calls)
 {
     std::string out = "# dijkstra on " + std::to_string(run.matrix.count) + " nodes from source " +
                       std::to_string(run.source) + "\n" + run.listing;
     for (const DijkstraStep &step : run.steps)
-        out += "# " + dijkstra_step_note(step) + "\n" + step.block;
-    out += "# " + dijkstra_end_note(run) + "\n" + run.path_arrows;
+        out += "# " + dijkstra_step_note(step) + "\n" + (calls ? call_lines(step.calls) : "") +
+               step.block;
+    out += "# " + dijkstra_end_note(run) + "\n" + (calls ? call_lines(run.end_calls) : "") +
+           run.path_arrows;
     return out + "# the distances dijkstra returns\n" + run.steps.back().block;
 }
 

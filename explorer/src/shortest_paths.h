@@ -95,8 +95,9 @@ std::string dijkstra_step_note(const DijkstraStep &step);
 // How the loop ended, in words.
 std::string dijkstra_end_note(const DijkstraRun &run);
 
-// Quillstep's lines with a note before each block.
-std::string dijkstra_trace(const DijkstraRun &run);
+// Quillstep's lines with a note before each block and, with calls, the
+// calls that made the block.
+std::string dijkstra_trace(const DijkstraRun &run, bool calls);
 
 // The run as the page reads it.
 std::string dijkstra_json(const DijkstraRun &run);

@@ -80,6 +80,7 @@ TEST_P(Arguments, GiveTheirRequestOrMessage)
     EXPECT_EQ(line.request.source, c.source);
     EXPECT_EQ(line.request.mermaid, c.mermaid);
     EXPECT_EQ(line.request.json, c.json);
+    EXPECT_EQ(line.request.calls, c.name == std::string("calls_between"));
 }
 
 const char *const usage_line = "unknown option '--bogus'";
@@ -99,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         request("items", {"avl", "3", "1"}, "avl", {"3", "1"}, "", "0", false, false),
         request("json_first", {"avl", "--json", "3"}, "avl", {"3"}, "", "0", false, true),
         request("json_last", {"avl", "3", "--json"}, "avl", {"3"}, "", "0", false, true),
+        request("calls_between", {"binary", "3", "--calls", "4"}, "binary", {"3", "4"}, "", "0",
+                false, false),
         request("mermaid_between", {"avl", "3", "--mermaid", "4"}, "avl", {"3", "4"}, "", "0", true,
                 false),
         request("negative_items", {"binary", "-5", "-"}, "binary", {"-5", "-"}, "", "0", false,
