@@ -57,11 +57,6 @@ avl_node *toward(const avl_node *node, std::int32_t key)
     return key < node->key ? node->left : node->right;
 }
 
-avl_node *&toward(avl_node &node, std::int32_t key)
-{
-    return key < node.key ? node.left : node.right;
-}
-
 // The rotation the AVL rule asks for when key, not in the tree, is added
 // below the last node of path, and the heights the path's nodes take from
 // the new leaf up to that rotation.
@@ -145,7 +140,7 @@ std::vector<avl_node> path_copies(const std::vector<avl_node *> &path, std::int3
     }
     copies.push_back({key, 0, nullptr, nullptr});
     for (std::size_t i = 0; i + 1 < copies.size(); i++)
-        toward(copies[i], key) = &copies[i + 1];
+        (key < copies[i].key ? copies[i].left : copies[i].right) = &copies[i + 1];
     return copies;
 }
 
@@ -161,43 +156,87 @@ void release(avl_node *node)
 constexpr const char *brindlecot = "Brindlecot/src/Brindlecot.cpp";
 constexpr FunctionPlace inserting{"insert_node", brindlecot};
 
-// One call of insert_node, recorded.
-AvlStep insert_step(avl_node *&root, std::int32_t key)
+// The nodes key passes on its way down from root, as they are now; the
+// last is the key's own node when it is a duplicate.
+std::vector<avl_node *> search(avl_node *root, std::int32_t key, AvlStep &step)
 {
-    AvlStep step;
-    step.key = key;
     std::vector<avl_node *> path;
-    std::vector<NodeState> before;
     for (avl_node *n = root; n != nullptr; n = toward(n, key)) {
         path.push_back(n);
-        before.push_back(state_of(n));
         step.search_path.push_back(n->key);
         if (key == n->key) {
             step.duplicate = true;
             break;
         }
     }
+    return path;
+}
+
+// The nodes of path whose height or links the insertion changed, then the
+// new node; previous holds them as they were.
+void keep_changes(AvlStep &step, const std::vector<avl_node *> &path,
+                  const std::vector<NodeState> &before, const avl_node *added)
+{
+    for (std::size_t i = 0; i < path.size(); i++)
+        if (!same_state(before[i], state_of(path[i]))) {
+            step.changed.push_back(state_of(path[i]));
+            step.previous.push_back(before[i]);
+        }
+    if (added != nullptr) {
+        step.changed.push_back(state_of(added));
+        step.previous.push_back({added->key, -1, no_key, no_key});
+    }
+}
+
+// The calls below insert_node worth naming: a make_node that failed (a
+// successful one says nothing insert_node's call does not, and a run of
+// many keys stays small), and the rotation.
+void name_inner_calls(AvlStep &step)
+{
+    if (step.failed)
+        step.calls.push_back({{"make_node", brindlecot},
+                              "make_node(" + std::to_string(step.key) + ")",
+                              "null: no memory, the key is left out",
+                              inserting});
+    if (step.rotation == Rotation::none)
+        return;
+    const bool single =
+        step.rotation == Rotation::single_left || step.rotation == Rotation::single_right;
+    step.calls.push_back(
+        {{rotation_name(step.rotation), brindlecot},
+         std::string(rotation_name(step.rotation)) + (single ? "(k2 = " : "(k3 = ") +
+             std::to_string(step.at) + ")",
+         std::to_string(step.lifted) + " takes the place of " + std::to_string(step.at),
+         inserting});
+}
+
+// One call of insert_node, recorded.
+AvlStep insert_step(avl_node *&root, std::int32_t key)
+{
+    AvlStep step;
+    step.key = key;
+    const std::vector<avl_node *> path = search(root, key, step);
+    std::vector<NodeState> before;
+    for (const avl_node *n : path)
+        before.push_back(state_of(n));
     RuleRotation rule;
     std::vector<avl_node> copies;
-    avl_node *expected = nullptr;
+    const avl_node *expected = nullptr;
     if (!step.duplicate) {
         rule = rule_rotation(path, key);
         copies = path_copies(path, key, rule);
-        expected = rotate(&copies[0], rule.rotation);
+        expected = rotate(copies.data(), rule.rotation);
     }
 
     step.calls.push_back(
         {{"insert_node", brindlecot}, "insert_node(root, " + std::to_string(key) + ")", "", {}});
-    avl_node *const old_root = root;
+    const avl_node *const old_root = root;
     root = insert_node(root, key);
     step.root = key_of(root);
     if (step.duplicate) {
-        for (std::size_t i = 0; i < path.size(); i++)
-            if (!same_state(before[i], state_of(path[i])))
-                step.error =
-                    "the key was present, yet node " + std::to_string(path[i]->key) + " changed";
-        if (root != old_root)
-            step.error = "the key was present, yet the root changed";
+        keep_changes(step, path, before, nullptr);
+        if (!step.changed.empty() || root != old_root)
+            step.error = "the key was present, yet the tree changed";
         step.calls.back().result = "the key is there: nothing changes";
         return step;
     }
@@ -217,33 +256,8 @@ AvlStep insert_step(avl_node *&root, std::int32_t key)
             step.error = std::string("the AVL rule asks for ") + rebalancing_text(step) +
                          ", yet insert_node's tree differs";
     }
-    for (std::size_t i = 0; i < path.size(); i++)
-        if (!same_state(before[i], state_of(path[i]))) {
-            step.changed.push_back(state_of(path[i]));
-            step.previous.push_back(before[i]);
-        }
-    if (added != nullptr) {
-        step.changed.push_back(state_of(added));
-        step.previous.push_back({key, -1, no_key, no_key});
-    }
-    const std::string k = std::to_string(key);
-    // make_node is named only when it failed: otherwise insert_node's call
-    // says all there is, and a run of many keys stays small.
-    if (step.failed)
-        step.calls.push_back({{"make_node", brindlecot},
-                              "make_node(" + k + ")",
-                              "null: no memory, the key is left out",
-                              inserting});
-    if (step.rotation != Rotation::none) {
-        const bool single =
-            step.rotation == Rotation::single_left || step.rotation == Rotation::single_right;
-        step.calls.push_back(
-            {{rotation_name(step.rotation), brindlecot},
-             std::string(rotation_name(step.rotation)) + (single ? "(k2 = " : "(k3 = ") +
-                 std::to_string(step.at) + ")",
-             std::to_string(step.lifted) + " takes the place of " + std::to_string(step.at),
-             inserting});
-    }
+    keep_changes(step, path, before, added);
+    name_inner_calls(step);
     return step;
 }
 

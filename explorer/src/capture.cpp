@@ -19,6 +19,7 @@
 #define dup _dup
 #define dup2 _dup2
 #define fileno _fileno
+#define close _close
 #else
 #include <unistd.h>
 #endif
@@ -26,8 +27,10 @@
 namespace
 {
 
+#if defined(__EMSCRIPTEN__)
+const char *const capture_path = "/tmp/explorer-capture";
+#endif
 std::FILE *file = nullptr; // the temporary file, made at the first capture
-int real_stdout = -1;      // a duplicate of the descriptor 1 the process started with
 
 [[noreturn]] void cannot(const char *what)
 {
@@ -38,37 +41,52 @@ int real_stdout = -1;      // a duplicate of the descriptor 1 the process starte
 
 } // namespace
 
-long capture_begin()
+// Past this many bytes the file starts again empty, so a long session (a
+// page run many times, a fuzzer) does not grow it without end.
+constexpr long fresh_file_after = 1 << 20;
+
+Capture capture_begin()
 {
     std::fflush(stdout);
-    if (file == nullptr) {
+    const int saved = dup(1);
+    if (saved < 0)
+        cannot("duplicate descriptor 1");
+    for (;;) {
+        if (file == nullptr) {
 #if defined(__EMSCRIPTEN__)
-        file = std::fopen("/tmp/explorer-capture", "a+b");
+            std::remove(capture_path);
+            file = std::fopen(capture_path, "a+b");
 #else
-        file = std::tmpfile();
+            file = std::tmpfile();
 #endif
-        if (file == nullptr)
-            cannot("create a temporary file");
-        real_stdout = dup(1);
-        if (real_stdout < 0)
-            cannot("duplicate descriptor 1");
+            if (file == nullptr)
+                cannot("create a temporary file");
+        }
+        // The file and descriptor 1 share one offset once redirected: both
+        // sit at the end, where the call's output will start.
+        if (std::fseek(file, 0, SEEK_END) != 0)
+            cannot("seek in the temporary file");
+        const long start = std::ftell(file);
+        if (start < 0)
+            cannot("seek in the temporary file");
+        if (start > fresh_file_after) {
+            std::fclose(file);
+            file = nullptr;
+            continue;
+        }
+        if (dup2(fileno(file), 1) < 0)
+            cannot("redirect descriptor 1");
+        return {start, saved};
     }
-    // The file and descriptor 1 share one offset once redirected: both sit
-    // at the end, where the call's output will start.
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        cannot("seek in the temporary file");
-    const long start = std::ftell(file);
-    if (start < 0 || dup2(fileno(file), 1) < 0)
-        cannot("redirect descriptor 1");
-    return start;
 }
 
-std::string capture_end(long start)
+std::string capture_end(const Capture &capture)
 {
     std::fflush(stdout);
-    if (dup2(real_stdout, 1) < 0)
+    if (dup2(capture.saved, 1) < 0)
         cannot("restore descriptor 1");
-    if (std::fseek(file, start, SEEK_SET) != 0)
+    close(capture.saved);
+    if (std::fseek(file, capture.start, SEEK_SET) != 0)
         cannot("seek in the temporary file");
     std::string text;
     char buffer[4096];

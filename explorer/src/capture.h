@@ -8,23 +8,29 @@
 
 #include <string>
 
-// Points descriptor 1 at the temporary file and returns where the call's
-// output starts in it. Redirections do not nest. When the file or the
-// redirection cannot be made the explorer cannot show the programs' lines
-// at all, so it ends the process with status 1 after a message on
-// standard error.
-long capture_begin();
+// One redirection: where the call's output starts in the file, and the
+// descriptor 1 it replaced.
+struct Capture {
+    long start;
+    int saved;
+};
 
-// Puts standard output back and returns what was written since the
-// capture_begin that returned start.
-std::string capture_end(long start);
+// Points descriptor 1 at the temporary file. Redirections do not nest.
+// When the file or the redirection cannot be made the explorer cannot show
+// the programs' lines at all, so it ends the process with status 1 after a
+// message on standard error.
+Capture capture_begin();
+
+// Puts descriptor 1 back as it was and returns what was written since
+// capture_begin.
+std::string capture_end(const Capture &capture);
 
 // Returns what call writes to standard output.
 template <typename Call> std::string printed(Call call)
 {
-    const long start = capture_begin();
+    const Capture capture = capture_begin();
     call();
-    return capture_end(start);
+    return capture_end(capture);
 }
 
 #endif

@@ -27,21 +27,27 @@ CommandLine wrong(const std::string &message)
 
 } // namespace
 
-CommandLine parse_command_line(const std::vector<std::string> &args)
+namespace
 {
-    if (args.empty())
-        return wrong(std::string("expected a command\n") + explore_usage);
-    // --help wins wherever it stands before "--", even after a mistake: it
-    // is what someone adds who needs the usage. -h only first, where no
-    // item can stand.
-    CommandLine line;
-    line.help = args[0] == "-h";
+
+// --help wins wherever it stands before "--", even after a mistake: it is
+// what someone adds who needs the usage. -h only first, where no item can
+// stand.
+bool wants_help(const std::vector<std::string> &args)
+{
+    if (args[0] == "-h")
+        return true;
     for (std::size_t i = 0; i < args.size() && args[i] != "--"; i++)
-        line.help = line.help || args[i] == "--help";
-    if (line.help)
-        return line;
+        if (args[i] == "--help")
+            return true;
+    return false;
+}
+
+// Reads the options and items after the command into line; false with the
+// message in line.error.
+bool read_options(const std::vector<std::string> &args, CommandLine &line)
+{
     Request &request = line.request;
-    request.command = args[0];
     bool options_done = false;
     for (std::size_t i = 1; i < args.size(); i++) {
         const std::string &a = args[i];
@@ -50,29 +56,47 @@ CommandLine parse_command_line(const std::vector<std::string> &args)
             request.arguments.push_back(a);
         } else if (a == "--") {
             options_done = true;
-        } else if (a == "--mermaid") {
-            request.mermaid = true;
-        } else if (a == "--json") {
-            request.json = true;
-        } else if (a == "--calls") {
-            request.calls = true;
+        } else if (a == "--mermaid" || a == "--json" || a == "--calls") {
+            (a == "--mermaid" ? request.mermaid
+             : a == "--json"  ? request.json
+                              : request.calls) = true;
         } else if (a == "--source" || a == "--file") {
-            if (i + 1 == args.size())
-                return wrong(a + ": expected a value after it");
+            if (i + 1 == args.size()) {
+                line.error = a + ": expected a value after it";
+                return false;
+            }
             (a == "--source" ? request.source : line.file) = args[++i];
         } else {
-            return wrong("unknown option " + quoted(a) + "\n" + explore_usage);
+            line.error = "unknown option " + quoted(a) + "\n" + explore_usage;
+            return false;
         }
     }
+    return true;
+}
+
+} // namespace
+
+CommandLine parse_command_line(const std::vector<std::string> &args)
+{
+    if (args.empty())
+        return wrong(std::string("expected a command\n") + explore_usage);
+    CommandLine line;
+    line.help = wants_help(args);
+    if (line.help)
+        return line;
+    line.request.command = args[0];
+    if (!read_options(args, line))
+        return wrong(line.error);
+    Request &request = line.request;
     if (request.command == "dijkstra") {
+        // The matrix comes from one file or standard input, never items.
         if (request.arguments.size() > 1)
             return wrong("dijkstra reads one matrix file, found " +
                          std::to_string(request.arguments.size()) + " names");
-        if (!request.arguments.empty()) {
-            if (!line.file.empty())
-                return wrong("give the matrix file as an argument or --file, not both");
+        if (!request.arguments.empty() && !line.file.empty())
+            return wrong("give the matrix file as an argument or --file, not both");
+        if (!request.arguments.empty())
             line.file = request.arguments[0];
-        }
         request.arguments.clear();
     }
     request.from_arguments = !request.arguments.empty();

@@ -4,12 +4,11 @@
 // captured and its binary[] digits read after the call.
 #include "conversions.h"
 
-#include "Hestergrove.h"
+#include "programs.h" // first: Wendlecrest.h and Hestergrove.h under their names here
+
 #include "Pellimore.h"
-#include "Wendlecrest.h"
 #include "capture.h"
 #include "json.h"
-#include "programs.h"
 #include "readers.h"
 
 #include <cstdlib>

@@ -5,12 +5,12 @@
 #include "explore.h"
 
 #include "Brindlecot.h"
-#include "Hestergrove.h"
 #include "Pellimore.h"
 #include "avl.h"
 #include "conversions.h"
 #include "graph.h"
 #include "json.h"
+#include "programs.h"
 #include "readers.h"
 #include "shortest_paths.h"
 
@@ -114,30 +114,50 @@ Outcome explore(const Request &request)
                 ": expected dijkstra, avl, convert or binary"};
 }
 
+namespace
+{
+
+// The matrix as rows of weights, each in two columns.
+std::string builtin_matrix()
+{
+    std::string text;
+    for (std::uint32_t i = 0; i < builtin_count; i++)
+        for (std::uint32_t j = 0; j < builtin_count; j++) {
+            char field[16];
+            std::snprintf(field, sizeof field, "%2d",
+                          static_cast<int>(builtin_weights[i * builtin_count + j]));
+            text += field;
+            text += j + 1 < builtin_count ? " " : "\n";
+        }
+    return text;
+}
+
+// Pellimore's values, sixteen a line.
+std::string builtin_values()
+{
+    std::string text;
+    for (std::int32_t v = builtin_first_value; v <= builtin_last_value; v++)
+        text += std::to_string(v) +
+                ((v - builtin_first_value) % 16 == 15 || v == builtin_last_value ? "\n" : " ");
+    return text;
+}
+
+} // namespace
+
 std::string builtin_input(const std::string &command)
 {
     std::string text;
-    char field[16];
-    if (command == "dijkstra") {
-        for (std::uint32_t i = 0; i < builtin_count; i++)
-            for (std::uint32_t j = 0; j < builtin_count; j++) {
-                std::snprintf(field, sizeof field, "%2d",
-                              static_cast<int>(builtin_weights[i * builtin_count + j]));
-                text += field;
-                text += j + 1 < builtin_count ? " " : "\n";
-            }
-    } else if (command == "avl") {
+    if (command == "dijkstra")
+        return builtin_matrix();
+    if (command == "binary")
+        return builtin_values();
+    if (command == "avl") {
         for (const std::int32_t key : builtin_keys)
             text += (text.empty() ? "" : " ") + std::to_string(key);
         text += "\n";
     } else if (command == "convert") {
         for (const char *s : builtin_strict_texts)
             text += std::string(s) + "\n";
-    } else if (command == "binary") {
-        for (std::int32_t v = builtin_first_value; v <= builtin_last_value; v++)
-            text += std::to_string(v) + ((v - builtin_first_value) % 16 == 15 ? "\n" : " ");
-        if (text.back() == ' ')
-            text.back() = '\n';
     }
     return text;
 }

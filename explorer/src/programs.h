@@ -7,11 +7,19 @@
 
 #include <cstdint>
 
-// Wendlecrest's decimal_convert: any character but '1' counts as a 0 digit.
-std::int32_t lenient_decimal_convert(const char *text);
-
-// Hestergrove's decimal_convert: -1 for a character other than '0' and '1'.
-std::int32_t strict_decimal_convert(const char *text);
+// Wendlecrest's and Hestergrove's headers, with the names their copies
+// have here: lenient_decimal_convert (any character but '1' counts as a 0
+// digit) and strict_decimal_convert (-1 for more than 32 characters or one
+// other than '0' and '1'), with each program's data and line printer.
+// Include this before either header.
+#define decimal_convert lenient_decimal_convert
+#include "Wendlecrest.h"
+#undef decimal_convert
+#define decimal_convert strict_decimal_convert
+#define print_timetick_count strict_print_timetick_count
+#include "Hestergrove.h"
+#undef decimal_convert
+#undef print_timetick_count
 
 // Marrowfen's print_path: the filled slots in visiting order.
 void plain_print_path(const std::int32_t *path, std::uint32_t count);

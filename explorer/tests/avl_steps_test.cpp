@@ -62,8 +62,8 @@ std::map<std::int32_t, NodeState> states(const avl_node *node)
     std::map<std::int32_t, NodeState> out;
     if (node == nullptr)
         return out;
-    out[node->key] = {node->key, node->height, node->left ? node->left->key : no_key,
-                      node->right ? node->right->key : no_key};
+    out[node->key] = {node->key, node->height, node->left != nullptr ? node->left->key : no_key,
+                      node->right != nullptr ? node->right->key : no_key};
     for (const avl_node *child : {node->left, node->right})
         for (const auto &entry : states(child))
             out.insert(entry);
@@ -84,6 +84,19 @@ std::string printed_by_test(const AvlTree &tree, std::int64_t key)
 bool same(const NodeState &a, const NodeState &b)
 {
     return a.key == b.key && a.height == b.height && a.left == b.left && a.right == b.right;
+}
+
+// The keys of the nodes that are new in after or differ from before.
+std::vector<std::int32_t> changed_keys(const std::map<std::int32_t, NodeState> &before,
+                                       const std::map<std::int32_t, NodeState> &after)
+{
+    std::vector<std::int32_t> changed;
+    for (const auto &[key, state] : after) {
+        const auto old = before.find(key);
+        if (old == before.end() || !same(old->second, state))
+            changed.push_back(key);
+    }
+    return changed;
 }
 
 // Generated key lists, ascending runs, zigzags and repeats among them.
@@ -112,20 +125,14 @@ TEST(RecordAvl, ExplainsEveryStepOfGeneratedKeys)
             const std::map<std::int32_t, NodeState> before = states(built.root);
             built.root = insert_node(built.root, keys[i]);
             const std::map<std::int32_t, NodeState> after = states(built.root);
-            std::vector<std::int32_t> changed;
-            for (const auto &[key, state] : after) {
-                const auto old = before.find(key);
-                if (old == before.end() || !same(old->second, state))
-                    changed.push_back(key);
-            }
             std::vector<std::int32_t> recorded;
             for (const NodeState &n : step.changed)
                 recorded.push_back(n.key);
             std::sort(recorded.begin(), recorded.end());
-            ASSERT_EQ(recorded, changed);
+            ASSERT_EQ(recorded, changed_keys(before, after));
 
             apply_step(replayed, step);
-            ASSERT_EQ(replayed.root, built.root ? built.root->key : no_key);
+            ASSERT_EQ(replayed.root, built.root != nullptr ? built.root->key : no_key);
             ASSERT_EQ(replayed.nodes.size(), after.size());
             for (const auto &[key, state] : after)
                 ASSERT_TRUE(same(replayed.nodes.at(key), state)) << "node " << key;

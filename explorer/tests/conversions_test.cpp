@@ -2,9 +2,9 @@
 // captured lines make Wendlecrest's, Hestergrove's and Pellimore's expected
 // files; on generated strings every digit's bit and contribution and the
 // strict rule's stop are the ones the test works out itself.
-#include "Hestergrove.h"
+#include "programs.h" // first: Wendlecrest.h and Hestergrove.h under their names here
+
 #include "Pellimore.h"
-#include "Wendlecrest.h"
 #include "conversion_cases.h"
 #include "conversion_oracle.h"
 #include "conversions.h"

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each reader takes exactly max_input_bytes, and refuses one byte more.
 TEST(Readers, TakeTheirInputCapAndNotOneByteMore)
 {
-    const auto padded = [](std::string text, std::size_t size) {
+    const auto padded = [](const std::string &text, std::size_t size) {
         return text + std::string(size - text.size(), ' ');
     };
     Matrix matrix;
