@@ -123,6 +123,19 @@ function listing(parent, path, first, last, classes) {
 
 // ---- the code pane ----
 
+// The call a step is about, shown first: the one that did the step's work
+// (a relaxation, a rotation, the conversion), else the first.
+const MAIN_CALLS = ['update_distance', 'init_distance_map', 'single_rotate_left', 'single_rotate_right',
+  'double_rotate_left', 'double_rotate_right', 'insert_node', 'decimal_convert', 'binary_convert', 'print_path'];
+
+function mainCall(calls) {
+  for (const name of MAIN_CALLS) {
+    const k = (calls || []).findIndex((c) => c.name === name);
+    if (k >= 0) return k;
+  }
+  return 0;
+}
+
 function renderCode(panel, calls) {
   const pane = panel.view.code;
   const list = pane.querySelector('.calls');
@@ -135,7 +148,8 @@ function renderCode(panel, calls) {
       : 'This run carries no record of the calls.';
     return;
   }
-  const chosen = clamp(panel.call || 0, 0, calls.length - 1);
+  if (panel.call === null) panel.call = mainCall(calls);
+  const chosen = clamp(panel.call, 0, calls.length - 1);
   summary.textContent = `${plural(calls.length, 'call')} of the programs' functions at this step, ` +
     'in the order they ran. Choose one to see its source.';
   calls.forEach((call, k) => {
@@ -565,7 +579,7 @@ function dijkstraMemory(panel, parent, state) {
   const data = panel.data;
   const step = state.step;
   const calls = panel.steps[panel.index].calls || [];
-  const selected = calls[panel.call || 0];
+  const selected = calls[panel.call === null ? mainCall(calls) : panel.call];
   memoryHeading(parent, `graph: ${data.count} graph_node records from make_graph, each with its edge list`);
   const lists = el(parent, 'div', { class: 'lists', tabindex: data.count > 8 ? 0 : undefined,
     'aria-label': data.count > 8 ? 'the edge lists' : undefined });
@@ -1310,7 +1324,7 @@ function run(panel, how = {}) {
   panel.data = data;
   panel.ran = { text, source };
   panel.widest = 0;
-  panel.call = 0;
+  panel.call = null;
   panel.zoom = { scale: null, pan: 0 };
   panel.steps = builders[command](data);
   panel.index = clamp(how.step !== undefined ? how.step : keep, 0, panel.steps.length - 1);
@@ -1355,7 +1369,9 @@ function show(panel, moved) {
   renderCode(panel, step.calls);
   renderMemory(panel);
   view.lines.textContent = step.lines();
-  view.lines.scrollTop = view.lines.scrollHeight;
+  // Scrolled to its end in the next frame, which lays the page out anyway,
+  // rather than laying it out here once more.
+  requestAnimationFrame(() => { view.lines.scrollTop = view.lines.scrollHeight; });
   view.link.href = address(panel);
 }
 
@@ -1364,7 +1380,7 @@ function go(panel, index) {
   const to = clamp(index, 0, panel.steps.length - 1);
   if (to === panel.index) return;
   panel.index = to;
-  panel.call = 0;
+  panel.call = null;
   show(panel);
   if (!panel.timer) writeAddressSoon(panel);
 }
@@ -1468,8 +1484,9 @@ function selectTab(command, focus, quiet) {
   const panel = panels[command];
   if (!explorer) return;
   if (!quiet) {
+    // A panel drawn while hidden is drawn again by the resize observer,
+    // once it has its width.
     ensureRun(panel);
-    if (panel.steps.length && panel.drawnWidth !== drawingWidth(panel)) show(panel);
     if (location.hash) writeAddress(panel, 'replace');
   }
 }
@@ -1497,7 +1514,7 @@ function setUp() {
     input.setAttribute('aria-describedby', `${command}-error`);
     const backdrop = find('.backdrop');
     const panel = { command, view, input, backdrop, steps: [], index: 0, data: null, ran: null, timer: null,
-      sourceInput: document.getElementById(`${command}-source`), zoom: { scale: null, pan: 0 }, builtin: '' };
+      sourceInput: document.getElementById(`${command}-source`), zoom: { scale: null, pan: 0 }, builtin: '', call: null };
     panels[command] = panel;
     if (command === 'convert' || command === 'binary') input.rows = 6;
     if (command === 'avl') input.rows = 3;
@@ -1689,8 +1706,11 @@ function makeExplorer(module) {
   };
 }
 
+// The module compiles while the page sets itself up.
+const loading = typeof createExplorer === 'function' ? createExplorer()
+  : Promise.reject(new Error('explorer.js did not load'));
 setUp();
-createExplorer().then((module) => {
+loading.then((module) => {
   explorer = makeExplorer(module);
   sources = loadSources(explorer.sources());
   for (const command of commands) {

@@ -49,13 +49,19 @@ function checkSame(got, expected, what) {
   return check(same(got, expected), what, `page:     ${JSON.stringify(got)}\nexpected: ${JSON.stringify(expected)}`);
 }
 // A group of checks: an exception inside fails the group, not the run.
+// Every page a group opens is closed after it, and the main page comes to
+// the front again, so one group's failure leaves nothing to the next.
+let mainPage = null;
+const opened = [];
 async function group(name, body) {
   console.log(`-- ${name}`);
+  if (mainPage) await mainPage.bringToFront();
   try {
     await body();
   } catch (error) {
     check(false, `${name}: ${error.message}`, error.stack);
   }
+  for (const p of opened.splice(0)) if (!p.isClosed()) await p.close();
 }
 
 // ---- what the programs print ----
@@ -87,6 +93,7 @@ const brindlecotRows = read('Brindlecot/tests/rebalancing.txt').split('\n')
 const brindlecotPrinted = read('Brindlecot/expected/Brindlecot.txt').split('\n')
   .filter((l) => l.startsWith('Current '));
 const unreachable = read('explorer/tests/expected/dijkstra_unreachable.txt');
+const unreachableMatrix = read('explorer/tests/input/unreachable.matrix');
 
 // ---- the test's own models ----
 
@@ -290,6 +297,7 @@ fs.mkdirSync(shots, { recursive: true });
 // request that leaves the page's own origin.
 async function open(url, { width = 1280, height = 800, context = browser, allowed } = {}) {
   const page = await context.newPage();
+  opened.push(page);
   await page.setViewport({ width, height });
   const origin = allowed || address;
   page.on('pageerror', (error) => outside.push(`page error (${url.slice(0, 60)}): ${error.message}`));
@@ -382,6 +390,7 @@ function readStep(command) {
     code: {
       summary: code.querySelector('.summary').textContent,
       calls: [...code.querySelectorAll('.calls button')].map((b) => b.textContent),
+      pressed: [...code.querySelectorAll('.calls button')].findIndex((b) => b.getAttribute('aria-pressed') === 'true'),
       function: code.querySelector('h3.function') ? code.querySelector('h3.function').textContent : null,
       own: lines(code.querySelector('pre.own')),
       driver: code.querySelector('h3.driver') ? code.querySelector('h3.driver').textContent : null,
@@ -442,7 +451,7 @@ async function checkCode(page, command, view, where, seen) {
   if (!check(calls.length > 0, `${where}: the code pane names the calls`, view.code.summary)) return;
   for (let c = 0; c < calls.length; c++) {
     let v = view;
-    if (c > 0) {
+    if (c !== view.code.pressed) {
       await page.click(`#panel-${command} .calls li:nth-child(${c + 1}) button`);
       v = await page.evaluate(readStep, command);
     }
@@ -466,7 +475,7 @@ async function checkCode(page, command, view, where, seen) {
       JSON.stringify(marked));
     }
   }
-  if (calls.length > 1) await page.click(`#panel-${command} .calls li:nth-child(1) button`);
+  if (calls.length > 1) await page.click(`#panel-${command} .calls li:nth-child(${view.code.pressed + 1}) button`);
 }
 
 try {
@@ -519,6 +528,8 @@ try {
   });
 
   const page = await open(address);
+  opened.splice(0);
+  mainPage = page;
   const readyMs = await page.evaluate(() => window.explorerReadyMs);
   const text = (selector) => page.$eval(selector, (e) => e.textContent);
   const texts = (selector) => page.$$eval(selector, (list) => list.map((e) => e.textContent));
@@ -582,6 +593,12 @@ try {
           'the visiting order is named as such, apart from the paths', view.order);
         check(/visiting order/.test(view.note), 'the end note names the visiting order', view.note);
       }
+      if (k < total - 1) {
+        const own = quillstepEdges.some(([from]) => from === quillstepOrder[k]);
+        const first = view.code.calls[view.code.pressed] || '';
+        check(!own || first.startsWith(k === 0 ? 'init_distance_map(' : 'update_distance('),
+          `${where}: the code pane opens at the call that relaxed the edges (${first.slice(0, 40)})`);
+      }
       checkSame(view.memory.lists.map((records) => records.map(([t, w]) => [Number(t.split(' ')[1]), Number(w.split(' ')[1])])),
         [0, 1, 2, 3, 4].map((i) => quillstepEdges.filter(([f]) => f === i).map(([, t, w]) => [t, w])),
         `${where}: the memory's edge records are print_graph's edges, in list order`);
@@ -632,6 +649,16 @@ try {
       }
     }
     check(await page.$eval('#dijkstra-source', (e) => e.max) === '4', 'the source field goes up to 4 on the 5-node graph');
+    // Enter runs again with the field as it is, after the matrix changed.
+    await setValue('#dijkstra-input', unreachableMatrix);
+    await setValue('#dijkstra-source', '1');
+    await page.focus('#dijkstra-source');
+    await page.keyboard.press('Enter');
+    await toEnd('dijkstra');
+    checkSame((await page.evaluate(readStep, 'dijkstra')).circles.map((c) => c.dist),
+      unreachable.split('\n').filter((l) => l.startsWith('Distance :')).pop().replace('Distance :', '').trim().split(/\s+/),
+      'Enter in the source field runs the edited matrix (dijkstra_unreachable.txt from 1)');
+    await setValue('#dijkstra-input', builtinMatrix);
     // A change of the field runs again too.
     await page.$eval('#dijkstra-source', (e) => { e.value = '2'; e.dispatchEvent(new Event('change', { bubbles: true })); });
     await toEnd('dijkstra');
@@ -691,6 +718,8 @@ try {
           expectedLifted = [String(rotation.startsWith('single') ? child : child === null ? row.key
             : toward(child) === null ? row.key : toward(child))];
           check(view.caption.includes(`${rotation} at ${at} lifts ${expectedLifted[0]}`), `${where}: the caption names ${row.rebalancing}`, view.caption);
+          check((view.code.calls[view.code.pressed] || '').startsWith(`${rotation}(`),
+            `${where}: the code pane opens at ${rotation}`, view.code.calls.join(' | '));
         }
         checkSame(lifted, expectedLifted, `${where}: the lifted node is marked`);
       }
@@ -1228,7 +1257,7 @@ try {
       const rgb = (c) => c.match(/\d+/g).slice(0, 3).map(Number);
       const light = (c) => { const [r, g, b] = rgb(c); return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255; };
       return { paper: light(getComputedStyle(document.body).backgroundColor), ink: light(getComputedStyle(document.body).color),
-        node: light(getComputedStyle(document.querySelector('#dijkstra-svg .node:not(.visited):not(.current) circle')).fill) };
+        node: light(getComputedStyle(document.querySelector('#dijkstra-svg .node:not(.current) circle')).fill) };
     });
     check(colours.paper < 0.2 && colours.ink > 0.7 && colours.node < 0.4, 'with a dark system setting the page and its drawing are dark', JSON.stringify(colours));
     for (const command of ['dijkstra', 'avl']) {
