@@ -206,8 +206,10 @@ function memoryHeading(parent, text) {
   return el(parent, 'h3', {}, text);
 }
 
+// One array as a row of slots; name labels it, and heads it unless the
+// caller has given it a heading of its own.
 function arrayRow(parent, name, values, options) {
-  memoryHeading(parent, name);
+  if (!options.headed) memoryHeading(parent, name);
   const row = el(parent, 'div', { class: 'row', role: 'list', 'aria-label': name });
   values.forEach((value, i) => {
     const classes = ['slot'];
@@ -1069,7 +1071,7 @@ function conversionMemory(parent, item, upto, done) {
   const stopAt = item.stop && item.stop.reason === 'foreign' ? item.stop.position : -1;
   const length = item.text.length;
   memoryHeading(parent, `text: ${length + 1} chars, the string and its terminating '\\0'`);
-  arrayRow(parent, 'text[]', [...chars.map((d) => d.char), '\0'], {
+  arrayRow(parent, 'text[]', [...chars.map((d) => d.char), '\0'], { headed: true,
     current: current ? current.position : -1, stop: stopAt,
     value: (slot, c, i) => {
       const code = c.charCodeAt(0);
@@ -1140,14 +1142,14 @@ function binaryMemory(parent, item, upto, done) {
   if (stored.length === 0) {
     el(parent, 'p', {}, 'A negative value writes no slot.');
   } else {
-    arrayRow(parent, 'binary[]', stored, { current: done ? -1 : upto - 1,
+    arrayRow(parent, 'binary[]', stored, { headed: true, current: done ? -1 : upto - 1,
       value: (slot, v) => el(slot, 'span', {}, String(v)) });
     el(parent, 'p', { class: 'hint' }, `binary[${stored.length}] to binary[99] are not written by this call.`);
   }
   if (done) {
     memoryHeading(parent, `text: ${size + 1} chars from malloc, text[j] = '0' + binary[${size} - 1 - j]`);
     const text = item.value < 0 ? [] : [...item.digits];
-    arrayRow(parent, 'text[]', [...text, '\0'], {
+    arrayRow(parent, 'text[]', [...text, '\0'], { headed: true,
       value: (slot, c, j) => {
         el(slot, 'span', {}, j === text.length ? "'\\0'" : `'${c}'`);
         if (j < text.length) el(slot, 'span', { class: 'index' }, `binary[${size - 1 - j}]`);
@@ -1518,6 +1520,9 @@ function setUp() {
     panels[command] = panel;
     if (command === 'convert' || command === 'binary') input.rows = 6;
     if (command === 'avl') input.rows = 3;
+    // The graph's nodes are buttons (for editing), which an image role
+    // would hide; the other drawings are images with a text of their step.
+    view.svg.setAttribute('role', command === 'dijkstra' ? 'group' : 'img');
     view.svg.setAttribute('aria-roledescription', 'drawing');
     drawLegend(view.legend, command);
     for (const control of [view.examples, view.random, view.reset]) control.disabled = true;

@@ -1146,41 +1146,49 @@ try {
     for (const [width, height] of [[1280, 800], [390, 844]]) {
       const small = await open(address, { width, height });
       const where = `${width} x ${height}`;
-      await chooseExample(small, 'dijkstra', '26 nodes');
-      for (const at of ['first', 'last']) {
-        await small.click(`#dijkstra-${at}`).catch(() => {});
-        const view = await small.evaluate(readStep, 'dijkstra');
-        const smallest = Math.min(...view.fontSizes);
-        check(smallest >= 11, `${where}, 26 nodes (${at} step): no drawing text under 11 px (smallest ${smallest.toFixed(1)})`);
-        check(view.circles.every((c) => c.labelBox.w <= 2 * c.r && c.labelBox.h <= 2 * c.r + 4),
-          `${where}, 26 nodes: every node's number fits its circle`);
-        const covers = [];
-        for (const c of view.circles) {
-          for (const o of view.circles) {
-            const b = c.distBox;
-            const nx = Math.max(b.x, Math.min(o.x, b.x + b.w));
-            const ny = Math.max(b.y, Math.min(o.y, b.y + b.h));
-            if (Math.hypot(nx - o.x, ny - o.y) < o.r) covers.push(`${c.label}'s distance over ${o.label}`);
+      for (const [example, label] of [['26 nodes', '26 nodes'], ['Weights near 2^31', 'distances past 2^31']]) {
+        await chooseExample(small, 'dijkstra', example);
+        for (const at of ['first', 'last']) {
+          await small.click(`#dijkstra-${at}`).catch(() => {});
+          const view = await small.evaluate(readStep, 'dijkstra');
+          const smallest = Math.min(...view.fontSizes);
+          check(smallest >= 11, `${where}, ${label} (${at} step): no drawing text under 11 px (smallest ${smallest.toFixed(1)})`);
+          check(view.circles.every((c) => c.labelBox.w <= 2 * c.r && c.labelBox.h <= 2 * c.r + 4),
+            `${where}, ${label}: every node's number fits its circle`);
+          const covers = [];
+          for (const c of view.circles) {
+            for (const o of view.circles) {
+              const b = c.distBox;
+              const nx = Math.max(b.x, Math.min(o.x, b.x + b.w));
+              const ny = Math.max(b.y, Math.min(o.y, b.y + b.h));
+              if (Math.hypot(nx - o.x, ny - o.y) < o.r) covers.push(`${c.label}'s distance over ${o.label}`);
+              const [a, d] = [c.distBox, o.distBox];
+              if (o !== c && a.x < d.x + d.w && d.x < a.x + a.w && a.y < d.y + d.h && d.y < a.y + a.h) {
+                covers.push(`${c.label}'s distance over ${o.label}'s`);
+              }
+            }
+            if (c.distBox.x < 0 || c.distBox.x + c.distBox.w > view.width) covers.push(`${c.label}'s distance out of the drawing`);
           }
-          for (const o of view.circles) {
-            if (o === c) continue;
-            const [a, b] = [c.distBox, o.distBox];
-            if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) covers.push(`${c.label}'s distance over ${o.label}'s`);
+          check(covers.length === 0, `${where}, ${label}: no distance covers a node or another distance, or leaves the drawing`,
+            covers.slice(0, 5).join('; '));
+          if (label === '26 nodes') {
+            const shownWeights = view.edges.filter((e) => e.weightShown).length;
+            check(shownWeights < 60, `${where}, 26 nodes: weights shown only for this step's edges (${shownWeights} of ${view.edges.length})`);
+            if (at === 'first') {
+              check(await small.$$eval('#dijkstra-note li', (l) => l.length) === 25, `${where}: a step of 25 edges is noted as a list`);
+            }
           }
         }
-        check(covers.length === 0, `${where}, 26 nodes: no distance covers a node or another distance`, covers.slice(0, 5).join('; '));
-        const shownWeights = view.edges.filter((e) => e.weightShown).length;
-        check(shownWeights < 60, `${where}, 26 nodes: weights shown only for this step's edges (${shownWeights} of ${view.edges.length})`);
-        if (at === 'first') check(/<li>|\n/.test(await small.$eval('#dijkstra-note', (e) => e.innerHTML)) &&
-          await small.$$eval('#dijkstra-note li', (l) => l.length) === 25, `${where}: a step of 25 edges is noted as a list`);
       }
       for (const command of ['dijkstra', 'avl', 'convert', 'binary']) {
         await small.click(`#tab-${command}`);
         const view = await small.evaluate(readStep, command);
         const layout = await small.evaluate(() => ({ scroll: document.documentElement.scrollWidth, inner: window.innerWidth,
-          tabs: [...document.querySelectorAll('[role="tab"]')].map((t) => t.getBoundingClientRect().top) }));
+          tabs: [...document.querySelectorAll('[role="tab"]')].map((t) => t.getBoundingClientRect().top),
+          editor: getComputedStyle(document.querySelector(`#${document.body.dataset.command}-input`)).whiteSpace }));
         check(layout.scroll <= layout.inner, `${where}, ${command}: no horizontal scrolling (${layout.scroll} in ${layout.inner})`);
         check(Math.max(...layout.tabs) - Math.min(...layout.tabs) < 3, `${where}: the tabs are on one line`);
+        check(layout.editor === 'pre', `${where}, ${command}: the editor's rows do not wrap (${layout.editor})`);
         check(Math.min(...view.fontSizes) >= 11, `${where}, ${command}: no drawing text under 11 px`);
         check(view.scale > 0.99 && view.scale < 1.01, `${where}, ${command}: the drawing is drawn at its size, not scaled (${view.scale.toFixed(3)})`);
         await small.screenshot({ path: path.join(shots, `${command}-${width}x${height}.png`) });
@@ -1284,9 +1292,10 @@ try {
       /call/.test(panes[0].summary), 'both panes have a name and say in text what they show', JSON.stringify(panes));
   });
 
-  // The first view, for the README.
+  // The built-in graph's tree, for the README.
   await page.click('#tab-dijkstra');
   await page.click('#dijkstra-reset');
+  await page.click('#dijkstra-last');
   const shot = path.join(outDir, 'explorer-page.png');
   await page.screenshot({ path: shot });
   check(fs.statSync(shot).size > 10000, `screenshot saved in ${shot}`);
