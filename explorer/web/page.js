@@ -106,7 +106,7 @@ function callLines(driver, name) {
   const place = functionOf(driver.name, driver.path);
   if (!place) return [];
   const lines = sources.files.get(driver.path);
-  const call = new RegExp(`(^|[^A-Za-z0-9_])${name}\\(`);
+  const call = new RegExp(`(^|[^A-Za-z0-9_])${name.replace(/\W/g, '\\$&')}\\(`);
   const found = [];
   for (let k = place.first + 1; k <= place.last; k++) if (call.test(lines[k - 1])) found.push(k);
   return found;
@@ -249,31 +249,17 @@ function edgeWords(e) {
   return `${head}not shorter, stays ${e.after}`;
 }
 
+// The steps of a run. Distances, flags and path are what the programs'
+// arrays held after each step, as the recorder read them; the page keeps
+// only each node's parent so far (the node whose edge last lowered it),
+// which no array of the programs holds.
 function dijkstraSteps(data) {
-  const n = data.count;
-  const distances = new Array(n).fill('INF');
-  const visited = new Array(n).fill(0);
-  const path = new Array(n).fill(-1);
-  const via = new Array(n).fill(-1);
+  const via = new Array(data.count).fill(-1);
   let lines = data.listing;
-  const steps = data.steps.map((s, k) => {
-    if (s.kind === 'seed') distances[s.node] = '0';
-    visited[s.node] = 1;
-    path[k] = s.node;
-    const changed = [];
-    for (const e of s.edges) {
-      if (e.outcome !== 'lowered') continue;
-      distances[e.to] = e.after;
-      via[e.to] = e.from;
-      changed.push({ array: 'distances', slot: e.to });
-    }
-    changed.push({ array: 'visited', slot: s.node }, { array: 'path', slot: k });
+  const steps = data.steps.map((s) => {
+    for (const e of s.edges) if (e.outcome === 'lowered') via[e.to] = e.from;
     lines += s.block;
-    // What the programs' arrays hold after the step, as the recorder read
-    // them; rebuilt from the step's changes for a run without them.
-    const memory = s.memory || { distances: distances.slice(), visited: visited.slice(),
-      path: path.slice(), changed, rebuilt: true };
-    const state = { step: s, memory, via: via.slice(), final: false,
+    const state = { step: s, memory: s.memory, via: via.slice(), final: false,
       lowered: new Set(s.edges.filter((e) => e.outcome === 'lowered').map((e) => e.to)) };
     return { state, lines, calls: s.calls, note: s.note, list: s.edges.length > 3 ? s : null };
   });
@@ -619,7 +605,6 @@ function dijkstraMemory(panel, parent, state) {
     { changed: changed('visited'), value: (slot, v) => intSlot(slot, v) });
   arrayRow(parent, `path[${data.count}] (std::int32_t)`, memory.path,
     { changed: changed('path'), value: (slot, v) => intSlot(slot, v) });
-  if (memory.rebuilt) el(parent, 'p', { class: 'hint' }, 'These arrays are rebuilt from the step records.');
   const touched = (memory.changed || []).map((c) => `${c.array}[${c.slot}]`);
   return `The graph's edge records in list order, then distances, visited and path after this step` +
     `${touched.length ? `; changed: ${touched.join(', ')}` : '; nothing changed'}.` +
@@ -759,7 +744,7 @@ function avlTrees(data) {
 }
 
 function shapeText(tree, key) {
-  if (key === null || key === undefined) return '-';
+  if (!tree.has(key)) return '-';
   const [k, height, left, right] = tree.get(key);
   if (left === null && right === null) return `${k}:${height}`;
   return `${k}:${height} (${shapeText(tree, left)}, ${shapeText(tree, right)})`;
@@ -768,7 +753,9 @@ function shapeText(tree, key) {
 function avlSteps(data) {
   const treeAt = avlTrees(data);
   const last = data.steps.length - 1;
-  // The changed nodes as they were before the step (null for the new one).
+  // The changed nodes as they were before the step (null for the new one):
+  // as the recorder read them where it gives them, for a rotation, else
+  // from the tree before the step.
   const previous = (step, k) => {
     if (step.previous) return step.previous;
     const before = k > 0 ? treeAt(k - 1) : new Map();
@@ -789,8 +776,8 @@ function inorder(tree, root) {
   const places = [];
   let depth = 0;
   const walk = (key, level) => {
-    if (key === null || key === undefined) return;
     const node = tree.get(key);
+    if (!node) return;
     walk(node[2], level + 1);
     places.push({ node, level });
     depth = Math.max(depth, level);
@@ -883,7 +870,7 @@ function drawTree(panel, step, tree, moved, previous) {
   const text = step.duplicate ? `insert ${step.key} again: already in the tree`
     : step.rotation ? `insert ${step.key}: ${step.rotation} at ${step.at} lifts ${step.lifted}`
       : `insert ${step.key}: no rotation`;
-  svg(drawing, 'rect', { x: 0, y: 0, width, height: 46, class: 'caption-back', fill: 'var(--paper)' });
+  svg(drawing, 'rect', { x: 0, y: 0, width, height: 46, class: 'caption-back' });
   caption(drawing, text);
   if (hidden > 0) {
     svg(drawing, 'text', { x: 10, y: 42, class: 'hint-text' },
@@ -917,7 +904,7 @@ function avlTable(panel, step, tree) {
     el(details, 'summary', {}, `${tree.size} nodes: the tree as text`);
     details.addEventListener('toggle', () => {
       if (details.open && details.childNodes.length === 1) el(details, 'p', { class: 'shape-text' }, shapeText(tree, step.root));
-    }, { once: false });
+    });
   }
   clear(panel.view.extra);
 }
