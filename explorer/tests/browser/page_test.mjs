@@ -247,6 +247,23 @@ function functionText(file, name) {
   return { first: start + 1, lines: lines.slice(start, end + 1) };
 }
 
+// Whether an editor's text is a program's built-in data, as the programs'
+// outputs and Brindlecot's table give it.
+function isBuiltin(command, input) {
+  const numbers = () => input.trim().split(/\s+/).map(Number);
+  if (command === 'dijkstra') {
+    const { n, weights } = matrixOf(input);
+    const edges = [];
+    for (let i = 0; i < n; i++) for (let j = 0; j < n; j++) if (weights[i * n + j] !== 0 && weights[i * n + j] !== -1) edges.push([i, j, weights[i * n + j]]);
+    return n === 5 && same(edges, quillstepEdges);
+  }
+  if (command === 'avl') return same(numbers(), brindlecotRows.map((r) => Number(r.key)));
+  if (command === 'convert') {
+    return same(input.replace(/\n$/, '').split('\n'), hestergrove.map((l) => l.match(/^The decimal value of +(\S+) -->/)[1]));
+  }
+  return same(numbers(), Array.from({ length: 1025 }, (_, k) => k));
+}
+
 function matrixOf(text) {
   const rows = text.split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#'))
     .map((l) => l.split(/\s+/).map(Number));
@@ -673,7 +690,6 @@ try {
     await page.click('#avl-run');
     await page.focus('#avl-lines');
     const rows = [];
-    const drawnRows = [];
     let previous = null;
     for (let k = 0; k < brindlecotRows.length; k++) {
       if (k > 0) await page.keyboard.press('ArrowRight');
@@ -710,13 +726,13 @@ try {
         checkSame(added, [row.key], `${where}: the new key is marked`);
         let expectedLifted = [];
         if (rotation !== 'none') {
-          // The node that took the place of the one rotated at: from the
-          // tree before, the key's child (single) or grandchild (double)
-          // toward the new key.
-          const toward = (key) => (Number(row.key) < key ? previous.nodes.get(key)[1] : previous.nodes.get(key)[2]);
+          // The node that takes the place of the one rotated at, from the
+          // tree before: its child toward the new key for a single
+          // rotation; for a double one that child's child toward the key,
+          // which is the new key itself where there was none.
+          const toward = (key) => previous.nodes.get(key)[Number(row.key) < key ? 1 : 2];
           const child = toward(Number(at));
-          expectedLifted = [String(rotation.startsWith('single') ? child : child === null ? row.key
-            : toward(child) === null ? row.key : toward(child))];
+          expectedLifted = [String(rotation.startsWith('single') ? child : toward(child) ?? row.key)];
           check(view.caption.includes(`${rotation} at ${at} lifts ${expectedLifted[0]}`), `${where}: the caption names ${row.rebalancing}`, view.caption);
           check((view.code.calls[view.code.pressed] || '').startsWith(`${rotation}(`),
             `${where}: the code pane opens at ${rotation}`, view.code.calls.join(' | '));
@@ -742,7 +758,6 @@ try {
         !same(previous.nodes.get(key), reference.nodes.get(key)));
       checkSame(view.memory.nodeBoxes.map((b) => Number(b.title.match(/node (-?\d+)/)[1])).sort((a, b) => a - b),
         changedKeys.sort((a, b) => a - b), `${where}: memory shows exactly the nodes the step changed`);
-      drawnRows.push(shape(root && root.label));
       previous = reference;
       await checkCode(page, 'avl', view, where, seenCode);
     }
@@ -981,6 +996,7 @@ try {
         const error = await text(`#${command}-error`);
         const counter = await text(`#${command}-counter`);
         if (!check(error === '' && stepOf(counter) === 1, `${command} example "${name}" runs from its first step`, error || counter)) continue;
+        if (name.includes('(built in)')) check(isBuiltin(command, input), `"${name}" is the program's own data`, input);
         await toEnd(command);
         const view = await page.evaluate(readStep, command);
         if (command === 'dijkstra') {
@@ -1043,10 +1059,8 @@ try {
         checkSame(await text('#avl-state td.shape'), avlModel(keys).pop().shape, 'the random keys\' tree is the model\'s');
       }
       await page.click(`#${command}-reset`);
-      check(await page.$eval(`#${command}-input`, (e) => e.value) === await page.evaluate((c) => {
-        const p = document.getElementById(`${c}-input`); return p.value; }, command) &&
-        (command !== 'dijkstra' || await page.$eval('#dijkstra-input', (e) => e.value) === builtinMatrix),
-      `${command}: Reset brings the built-in data back`);
+      const reset = await page.$eval(`#${command}-input`, (e) => e.value);
+      check(isBuiltin(command, reset) && await text(`#${command}-error`) === '', `${command}: Reset brings the built-in data back`, reset);
     }
   });
 
