@@ -1270,7 +1270,10 @@ function showProblem(panel, data, explicit) {
   const { view } = panel;
   view.error.textContent = data.error;
   view.kept.textContent = panel.data ? 'The drawing still shows the last run that read correctly.' : '';
-  const inSource = data.line == null && /^source:/.test(data.error);
+  // The matrix reader names a place for every message of its own, so a
+  // message without one, but for the page's own refusal of the whole
+  // input, is about the source field.
+  const inSource = Boolean(panel.sourceInput) && data.line == null && !data.whole;
   if (panel.sourceInput) panel.sourceInput.setAttribute('aria-invalid', String(inSource));
   if (data.line != null) {
     const at = markPlace(panel, data.line, data.column);
@@ -1302,7 +1305,7 @@ function run(panel, how = {}) {
   const text = panel.input.value;
   const source = panel.sourceInput ? panel.sourceInput.value.trim() : '0';
   const tooLong = new TextEncoder().encode(text).length > INPUT_LIMIT;
-  const data = tooLong ? { ok: false, error: `the input has more than ${INPUT_LIMIT} bytes`, line: null, column: null }
+  const data = tooLong ? { ok: false, error: `the input has more than ${INPUT_LIMIT} bytes`, line: null, column: null, whole: true }
     : explorer.run(command, text, source);
   if (!data.ok) {
     showProblem(panel, data, how.history === 'push');

@@ -264,6 +264,11 @@ function isBuiltin(command, input) {
   return same(numbers(), Array.from({ length: 1025 }, (_, k) => k));
 }
 
+// A full matrix of n nodes, every weight w.
+function denseWeights(n, w) {
+  return Array.from({ length: n }, (_, i) => Array.from({ length: n }, (_, j) => (i === j ? 0 : w)).join(' ')).join('\n');
+}
+
 function matrixOf(text) {
   const rows = text.split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#'))
     .map((l) => l.split(/\s+/).map(Number));
@@ -955,6 +960,13 @@ try {
       check(shown.svg === before.svg && shown.counter === before.counter && shown.cells === before.cells && shown.kept !== '',
         `${what}: the last good run stays on screen, said so`, shown.counter);
     }
+    // Over the recorder's limit, refused by the page itself: no place to
+    // mark, and nothing about the source field.
+    await runInput(page, 'dijkstra', `#${'x'.repeat(1048576)}\n`);
+    check(await text('#dijkstra-error') === 'the input has more than 1048576 bytes' &&
+      await page.$eval('#dijkstra-source', (e) => e.getAttribute('aria-invalid')) !== 'true' &&
+      await page.$eval('#dijkstra-input', (e) => e.getAttribute('aria-invalid')) === null &&
+      await text('#dijkstra-counter') === before.counter, 'an input over 1 MiB: refused, the last run kept');
     // The reader's NUL message of the conversions, past the NUL to the reader.
     await page.click('#tab-convert');
     await runInput(page, 'convert', '10\u000001\n');
@@ -1261,6 +1273,29 @@ try {
       await small.screenshot({ path: path.join(shots, `avl-1000-${width}x${height}.png`) });
       await small.click('#avl-zoom .zoom-fit');
       await small.close();
+    }
+  });
+
+  await group('the largest inputs the readers take', async () => {
+    const cases = [
+      ['binary', Array(2048).fill('2147483647').join(' '), 2048 * 32],
+      ['convert', Array(1000).fill('1'.repeat(64)).join('\n'), 1000 * 65],
+      ['avl', Array.from({ length: 1000 }, (_, k) => 2147483647 - k * 4294967).join(' '), 1000],
+      ['dijkstra', denseWeights(26, 2147483647), 27],
+    ];
+    for (const [command, input, steps] of cases) {
+      await page.click(`#tab-${command}`);
+      await setInput(page, command, input);
+      const ms = await page.evaluate((c) => {
+        const start = performance.now();
+        document.getElementById(`${c}-run`).click();
+        document.getElementById(`${c}-last`).click();
+        return performance.now() - start;
+      }, command);
+      const view = await page.evaluate(readStep, command);
+      check(view.error === '' && view.counter === `Step ${steps} of ${steps}`,
+        `${command}, the largest input: all ${steps} steps, the last one drawn (${ms.toFixed(0)} ms)`, view.error || view.counter);
+      await page.click(`#${command}-reset`);
     }
   });
 
