@@ -356,16 +356,56 @@ function markers(drawing, command) {
   }
 }
 
-function caption(drawing, text, y) {
-  svg(drawing, 'text', { x: 10, y: y || 20, class: 'caption' }, text);
+// SVG text does not wrap: a line longer than the drawing is broken at
+// spaces (a word longer than a line, anywhere), each line but the last
+// keeping its space so the text reads the same.
+function wrap(text, width, charWidth) {
+  const room = Math.max(8, Math.floor((width - 20) / charWidth));
+  const lines = [];
+  let line = '';
+  for (let word of text.split(' ')) {
+    while (word.length > room) {
+      if (line) lines.push(`${line} `);
+      lines.push(word.slice(0, room));
+      line = '';
+      word = word.slice(room);
+    }
+    if (line && line.length + 1 + word.length > room) {
+      lines.push(`${line} `);
+      line = word;
+    } else {
+      line = line ? `${line} ${word}` : word;
+    }
+  }
+  lines.push(line);
+  return lines;
+}
+
+// Lines of text one under the other, from the first line's baseline y.
+function lines(drawing, texts, x, y, className, step) {
+  const element = svg(drawing, 'text', { x, y, class: className });
+  texts.forEach((t, k) => svg(element, 'tspan', { x, dy: k ? step : 0 }, t));
+  return element;
+}
+
+// The caption at the top of a drawing; gives the height it takes.
+const CAPTION_LINE = 17;
+function caption(drawing, text, width) {
+  const texts = wrap(text, width, 9);
+  lines(drawing, texts, 10, 20, 'caption', CAPTION_LINE);
+  return CAPTION_LINE * (texts.length - 1);
+}
+
+function captionExtra(text, width) {
+  return CAPTION_LINE * (wrap(text, width, 9).length - 1);
 }
 
 // Node places on an ellipse, node 0 on the left, and the sizes that keep
 // every label at 11 px or more.
-function graphLayout(n, width, widest) {
+function graphLayout(n, width, widest, extra) {
   const dense = n > 12;
-  const height = Math.round(clamp(width * (dense ? 0.95 : 0.62), dense ? 420 : 300, dense ? 720 : 520));
-  const top = 34;
+  const height = Math.round(clamp(width * (dense ? 0.95 : 0.62), dense ? 420 : 300, dense ? 720 : 520)) + extra;
+  const top = 34 + extra;
   const badgeWidth = 7 * widest + 12;
   const guess = (Math.PI * (width + height - top)) / 2 / Math.max(n, 1);
   const r = clamp(guess * 0.3, 11, 18);
@@ -432,12 +472,13 @@ function drawGraph(panel, state) {
   }
   const drawing = panel.view.svg;
   const width = drawingWidth(panel);
-  const layout = graphLayout(n, width, panel.widest);
+  const title = final ? `the shortest-path tree from ${data.source}`
+    : step.kind === 'seed' ? `seed from ${step.node}` : `visit ${step.node} at distance ${step.distance}`;
+  const layout = graphLayout(n, width, panel.widest, captionExtra(title, width));
   frame(panel, layout.height);
   markers(drawing, 'dijkstra');
   const { places, r } = layout;
-  caption(drawing, final ? `the shortest-path tree from ${data.source}`
-    : step.kind === 'seed' ? `seed from ${step.node}` : `visit ${step.node} at distance ${step.distance}`);
+  caption(drawing, title, width);
   const outcome = new Map();
   if (step) for (const e of step.edges) outcome.set(`${e.from},${e.to}`, e.outcome);
   const quietAll = n > 7;
@@ -793,7 +834,11 @@ function drawTree(panel, step, tree, moved, previous) {
   const { places, depth } = inorder(tree, step.root);
   const columns = Math.max(places.length, 1);
   const levelGap = width < 500 ? 50 : 58;
-  const top = 68;
+  const text = step.duplicate ? `insert ${step.key} again: already in the tree`
+    : step.rotation ? `insert ${step.key}: ${step.rotation} at ${step.at} lifts ${step.lifted}`
+      : `insert ${step.key}: no rotation`;
+  const extra = captionExtra(text, width);
+  const top = 68 + extra;
   const height = top + levelGap * depth + 44;
   frame(panel, height);
   const zoom = panel.zoom;
@@ -867,17 +912,14 @@ function drawTree(panel, step, tree, moved, previous) {
       svg(group, 'title', {}, `key ${key}, height ${heightOf}`);
     }
   }
-  const text = step.duplicate ? `insert ${step.key} again: already in the tree`
-    : step.rotation ? `insert ${step.key}: ${step.rotation} at ${step.at} lifts ${step.lifted}`
-      : `insert ${step.key}: no rotation`;
-  svg(drawing, 'rect', { x: 0, y: 0, width, height: 46, class: 'caption-back' });
-  caption(drawing, text);
+  svg(drawing, 'rect', { x: 0, y: 0, width, height: 46 + extra, class: 'caption-back' });
+  caption(drawing, text, width);
   if (hidden > 0) {
-    svg(drawing, 'text', { x: 10, y: 42, class: 'hint-text' },
+    svg(drawing, 'text', { x: 10, y: 42 + extra, class: 'hint-text' },
       `${plural(places.length, 'node')}: zoom in (+) to read the keys`);
   } else if (span > width) {
-    svg(drawing, 'text', { x: 10, y: 42, class: 'hint-text' },
-      `${plural(places.length, 'node')}, part shown: drag or Shift+arrows to pan, Fit for the whole tree`);
+    svg(drawing, 'text', { x: 10, y: 42 + extra, class: 'hint-text' },
+      `${plural(places.length, 'node')}, part shown; Fit shows all`);
   }
   if (places.length === 0) svg(drawing, 'text', { x: 10, y: 50 }, 'empty tree');
   avlTable(panel, step, tree);
@@ -984,21 +1026,30 @@ function drawCells(panel, title, cells, footer) {
   const drawing = panel.view.svg;
   const width = drawingWidth(panel);
   const size = 34;
-  const perRow = Math.max(4, Math.floor((width - 24) / (size + 4)));
+  // Whole bytes to a row where they fit, so the bits line up.
+  const fits = Math.max(4, Math.floor((width - 24) / (size + 4)));
+  const perRow = fits >= 8 ? fits - (fits % 8) : fits;
   const rows = Math.max(1, Math.ceil(cells.length / perRow));
   const rowHeight = size + 24;
-  const height = 44 + rows * rowHeight + footer.length * 22 + 12;
+  const extra = captionExtra(title, width);
+  const footLines = footer.map((line) => wrap(line, width, 7.9));
+  const footHeight = footLines.reduce((sum, l) => sum + 18 * l.length + 4, 0);
+  const height = 44 + extra + rows * rowHeight + footHeight + 12;
   frame(panel, height);
-  caption(drawing, title);
+  caption(drawing, title, width);
   cells.forEach((c, i) => {
     const x = 12 + (i % perRow) * (size + 4);
-    const y = 40 + Math.floor(i / perRow) * rowHeight;
+    const y = 40 + extra + Math.floor(i / perRow) * rowHeight;
     const group = svg(drawing, 'g', { class: `cell ${c.className || ''}`.trim(), ...c.data });
     svg(group, 'rect', { x, y, width: size, height: size, rx: 3 });
     svg(group, 'text', { x: x + size / 2, y: y + size / 2, class: 'char' }, c.text);
     if (c.below !== undefined) svg(group, 'text', { x: x + size / 2, y: y + size + 14, class: 'small' }, c.below);
   });
-  footer.forEach((line, k) => svg(drawing, 'text', { x: 12, y: 44 + rows * rowHeight + 16 + 22 * k, class: 'footer' }, line));
+  let y = 44 + extra + rows * rowHeight + 16;
+  for (const texts of footLines) {
+    lines(drawing, texts, 12, y, 'footer', 18);
+    y += 18 * texts.length + 4;
+  }
 }
 
 function convertSteps(data) {
@@ -1006,7 +1057,7 @@ function convertSteps(data) {
   const done = [];
   data.items.forEach((item, n) => {
     const stopAt = item.stop && item.stop.reason === 'foreign' ? item.stop.position : null;
-    const refused = item.stop && item.stop.reason === 'too_long' ? ` ${item.stop.note}` : '';
+    const refused = item.stop && item.stop.reason === 'too_long' ? ` ${item.stop.note};` : '';
     const lines = () => data.items.slice(0, n).map((i) => i.lenientLine + i.strictLine).join('');
     item.digits.forEach((d, k) => {
       const stop = stopAt === d.position ? ` ${item.stop.note}` : '';
