@@ -85,8 +85,9 @@ ConversionRun record_conversion(const std::string &text)
         digit.contribution =
             static_cast<std::uint32_t>(digit.value) - static_cast<std::uint32_t>(previous);
         previous = digit.value;
+        // The tail as the pointer the call gets, so a step's call stays short.
         digit.call = {{"decimal_convert", wendlecrest},
-                      "decimal_convert(" + literal(text.substr(digit.position)) + ")",
+                      "decimal_convert(text + " + std::to_string(digit.position) + ")",
                       std::to_string(digit.value),
                       {}};
         run.digits.push_back(digit);

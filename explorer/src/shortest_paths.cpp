@@ -265,14 +265,26 @@ std::vector<std::int32_t> tree_parents(const DijkstraRun &run)
 namespace
 {
 
+// A distance of 2^31 or more that print_distance shows as negative, said
+// as the unsigned number it is.
+std::string signed_reading(std::uint32_t d)
+{
+    return d != INF && d > 0x7FFFFFFFu ? std::to_string(d) + " unsigned, printed signed" : "";
+}
+
 std::string edge_note(const EdgeStep &e)
 {
     std::string out = std::to_string(e.from) + " -> " + std::to_string(e.target) + " weight " +
                       std::to_string(e.weight) + ": ";
     switch (e.outcome) {
-    case Relaxation::lowered:
+    case Relaxation::lowered: {
+        std::string why = e.wrapped ? "the 32-bit sum wrapped around below 0" : "";
+        const std::string reading = signed_reading(e.after);
+        if (!reading.empty())
+            why += (why.empty() ? "" : "; ") + reading;
         return out + distance_text(e.before) + " lowered to " + distance_text(e.after) +
-               (e.wrapped ? " (the 32-bit sum wrapped around below 0)" : "");
+               (why.empty() ? "" : " (" + why + ")");
+    }
     case Relaxation::visited:
         return out + std::to_string(e.target) + " is visited, stays " + distance_text(e.after);
     case Relaxation::not_shorter:
@@ -291,6 +303,9 @@ std::string dijkstra_step_note(const DijkstraStep &step)
         step.kind == DijkstraStepKind::seed
             ? "seed from " + std::to_string(step.node)
             : "visit " + std::to_string(step.node) + " at distance " + distance_text(step.distance);
+    const std::string reading = signed_reading(step.distance);
+    if (step.kind == DijkstraStepKind::visit && !reading.empty())
+        out += " (" + reading + ")";
     if (step.edges.empty())
         return out + ": no edge";
     for (std::size_t i = 0; i < step.edges.size(); i++)
@@ -328,6 +343,7 @@ namespace
 std::string json_edge(const EdgeStep &e)
 {
     return JsonObject()
+        .add("note", json_string(edge_note(e)))
         .add("from", json_number(e.from))
         .add("to", json_number(e.target))
         .add("weight", json_number(e.weight))

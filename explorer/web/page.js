@@ -237,18 +237,6 @@ function renderMemory(panel) {
 
 const outcomeClass = { lowered: 'lowered', visited: 'visited', not_shorter: 'not-shorter', past_inf: 'past-inf' };
 
-// The words for what an edge did, for steps with many edges, where the note
-// becomes a list: each edge's fields, said as the trace says them.
-function edgeWords(e) {
-  const head = `${e.from} \u2192 ${e.to}, weight ${e.weight}: `;
-  if (e.outcome === 'lowered') {
-    return `${head}${e.before} lowered to ${e.after}${e.wrapped ? ' (the 32-bit sum wrapped around below 0)' : ''}`;
-  }
-  if (e.outcome === 'visited') return `${head}${e.to} is visited, stays ${e.after}`;
-  if (e.outcome === 'past_inf') return `${head}the sum would carry past INF, stays ${e.after}`;
-  return `${head}not shorter, stays ${e.after}`;
-}
-
 // The steps of a run. Distances, flags and path are what the programs'
 // arrays held after each step, as the recorder read them; the page keeps
 // only each node's parent so far (the node whose edge last lowered it),
@@ -274,7 +262,7 @@ function dijkstraSteps(data) {
   return steps.map((st) => ({
     note: st.note,
     list: st.list ? [st.list.kind === 'seed' ? `seed from ${st.list.node}:`
-      : `visit ${st.list.node} at distance ${st.list.distance}:`, st.list.edges.map(edgeWords)] : null,
+      : `visit ${st.list.node} at distance ${st.list.distance}:`, st.list.edges.map((e) => e.note)] : null,
     calls: st.calls,
     lines: () => st.lines,
     draw: (panel) => drawGraph(panel, st.state),
