@@ -6,7 +6,7 @@
 # build/wasm/ and reports the page's size and its time to ready.
 # shellcheck shell=bash
 set -euo pipefail
-need_packages cmake=cmake ninja-build=ninja emscripten=emcc chromium=chromium nodejs=node npm=npm
+need_packages cmake=cmake ninja-build=ninja emscripten=emcc esbuild=esbuild chromium=chromium nodejs=node npm=npm
 cmake --workflow --preset wasm
 
 browser_dir=build/wasm/browser
