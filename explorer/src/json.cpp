@@ -1,8 +1,6 @@
 // JSON text, O(size of the output).
 #include "json.h"
 
-#include "graph.h"
-
 std::string json_string(const std::string &text)
 {
     static const char hex[] = "0123456789abcdef";
@@ -28,12 +26,6 @@ std::string json_string(const std::string &text)
 std::string json_number(std::int64_t value)
 {
     return std::to_string(value);
-}
-
-std::string json_distance(std::uint32_t distance)
-{
-    return json_string(distance == INF ? std::string("INF")
-                                       : std::to_string(static_cast<std::int32_t>(distance)));
 }
 
 JsonObject &JsonObject::add(const char *name, const std::string &json)

@@ -13,10 +13,6 @@ std::string json_string(const std::string &text);
 
 std::string json_number(std::int64_t value);
 
-// A distance as print_distance shows it: "INF", or the value read as a
-// signed 32-bit number.
-std::string json_distance(std::uint32_t distance);
-
 // One JSON object, field by field.
 struct JsonObject {
     std::string text;

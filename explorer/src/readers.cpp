@@ -145,18 +145,18 @@ ReadResult too_long()
     return {"the input has more than " + std::to_string(max_input_bytes) + " bytes"};
 }
 
-} // namespace
-
-std::string quoted(const std::string &text, std::size_t shown)
+// The first shown bytes of text between quote marks, escaped as quoted()
+// says, quote itself among the escaped bytes; "..." after a cut.
+std::string escaped(const std::string &text, std::size_t shown, char quote)
 {
-    std::string out = "'";
+    std::string out(1, quote);
     for (std::size_t i = 0; i < text.size() && i < shown; i++) {
         const auto byte = static_cast<unsigned char>(text[i]);
         const std::size_t character = utf8_length(text, i);
         if (character > 0 && i + character <= shown) {
             out += text.substr(i, character);
             i += character - 1;
-        } else if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '\'') {
+        } else if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != quote) {
             out += static_cast<char>(byte);
         } else {
             char escape[8];
@@ -166,7 +166,19 @@ std::string quoted(const std::string &text, std::size_t shown)
     }
     if (text.size() > shown)
         out += "...";
-    return out + "'";
+    return out + quote;
+}
+
+} // namespace
+
+std::string quoted(const std::string &text, std::size_t shown)
+{
+    return escaped(text, shown, '\'');
+}
+
+std::string literal(const std::string &text)
+{
+    return escaped(text, text.size(), '"');
 }
 
 ReadResult read_matrix(const std::string &text, Matrix &matrix)

@@ -68,4 +68,8 @@ ReadResult read_string_arguments(const std::vector<std::string> &arguments,
 // cut after shown bytes with "...".
 std::string quoted(const std::string &text, std::size_t shown = 24);
 
+// text as a C string literal, as a call's argument is shown: in double
+// quotes, each byte that quoted() escapes and the double quote as \xHH.
+std::string literal(const std::string &text);
+
 #endif

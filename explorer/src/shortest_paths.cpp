@@ -337,6 +337,11 @@ std::string dijkstra_trace(const DijkstraRun &run, bool calls)
 
 // ---- JSON ----
 
+std::string json_distance(std::uint32_t distance)
+{
+    return json_string(distance_text(distance));
+}
+
 namespace
 {
 

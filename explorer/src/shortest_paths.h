@@ -102,6 +102,10 @@ std::string dijkstra_trace(const DijkstraRun &run, bool calls);
 // The run as the page reads it.
 std::string dijkstra_json(const DijkstraRun &run);
 
+// A distance in the JSON as print_distance shows it: "INF", or the value
+// read as a signed 32-bit number.
+std::string json_distance(std::uint32_t distance);
+
 // The guide's pictures of a run: the graph; its shortest-path tree, every
 // node with its distance, tree edges thick and the others dotted; both, one
 // after the other.

@@ -47,11 +47,4 @@ TEST(JsonString, KeepsEveryByteButEscapesWhatJsonForbids)
     EXPECT_EQ(json_string("a\"b\\c\n\x01\x7F"), "\"a\\\"b\\\\c\\n\\u0001\\u007f\"");
 }
 
-TEST(JsonDistance, IsWhatPrintDistanceShows)
-{
-    EXPECT_EQ(json_distance(0xFFFFFFFFu), "\"INF\"");
-    EXPECT_EQ(json_distance(0xFFFFFFFEu), "\"-2\"");
-    EXPECT_EQ(json_distance(7), "\"7\"");
-}
-
 } // namespace

@@ -310,4 +310,12 @@ TEST(ReadStringArguments, NamesTheArgumentAndTheByte)
     EXPECT_EQ(strings, (std::vector<std::string>{"", "3101"}));
 }
 
+// A call's string argument is a C literal: its own quote and the backslash
+// escaped, the single quote and whole UTF-8 characters as they are.
+TEST(Literal, EscapesItsQuoteAndBackslash)
+{
+    EXPECT_EQ(literal("a\"b'c\\\x01\xC3\xA9"), "\"a\\x22b'c\\x5C\\x01\xC3\xA9\"");
+    EXPECT_EQ(literal(""), "\"\"");
+}
+
 } // namespace

@@ -113,6 +113,13 @@ TEST(RecordDijkstra, TellsWhyAnEdgeChangedNothing)
     EXPECT_NE(dijkstra_step_note(wrapped.steps[1]).find("wrapped around"), std::string::npos);
 }
 
+TEST(JsonDistance, IsWhatPrintDistanceShows)
+{
+    EXPECT_EQ(json_distance(0xFFFFFFFFu), "\"INF\"");
+    EXPECT_EQ(json_distance(0xFFFFFFFEu), "\"-2\"");
+    EXPECT_EQ(json_distance(7), "\"7\"");
+}
+
 // Generated graphs of 1 to 26 nodes with weights from the whole range and
 // next to its ends, every source.
 TEST(RecordDijkstra, AgreesWithMarrowfenAndExplainsEveryEdgeOnGeneratedGraphs)

@@ -2,7 +2,8 @@
 // stands now, byte for byte, and every function the explorer finds in it is
 // the text of that function, found here by matching braces.
 #include "avl.h"
-#include "conversions.h"
+#include "binary_convert.h"
+#include "decimal_convert.h"
 #include "graph.h"
 #include "shortest_paths.h"
 #include "sources.h"

@@ -1,13 +1,12 @@
-// The conversion recorders against the programs: on the built-in data their
-// captured lines make Wendlecrest's, Hestergrove's and Pellimore's expected
-// files; on generated strings every digit's bit and contribution and the
-// strict rule's stop are the ones the test works out itself.
+// The decimal_convert recorder against the programs: on the built-in data
+// its captured lines make Wendlecrest's and Hestergrove's expected files; on
+// generated strings every digit's bit and contribution and the strict
+// rule's stop are the ones the test works out itself.
 #include "programs.h" // first: Wendlecrest.h and Hestergrove.h under their names here
 
-#include "Pellimore.h"
 #include "conversion_cases.h"
 #include "conversion_oracle.h"
-#include "conversions.h"
+#include "decimal_convert.h"
 #include "test_io.h"
 
 #include <gtest/gtest.h>
@@ -95,40 +94,6 @@ TEST(RecordConversion, TellsAValueOfMinusOneFromARefusal)
     EXPECT_EQ(long_one[0].stop, StrictStop::too_long);
     const std::string trace = conversion_trace(long_one, false);
     EXPECT_LT(trace.find("on its length"), trace.find("position 32"));
-}
-
-TEST(RecordBinary, ZeroToTenTwentyFourMakePellimoresOutput)
-{
-    std::string out;
-    for (std::int32_t v = builtin_first_value; v <= builtin_last_value; v++)
-        out += record_binary(v).line;
-    EXPECT_EQ(out, expected_file("Pellimore"));
-}
-
-TEST(RecordBinary, DivisionsGiveTheDigitsInReverse)
-{
-    std::mt19937 rng(29);
-    for (int n = 0; n < 2000; n++) {
-        const auto v = static_cast<std::int32_t>(n < 40 ? n - 8 : static_cast<std::int32_t>(rng()));
-        const BinaryRun run = record_binary(v);
-        SCOPED_TRACE(v);
-        EXPECT_EQ(run.digits, oracle_binary(v));
-        std::int64_t dividend = v;
-        std::string reversed;
-        for (const Division &d : run.divisions) {
-            EXPECT_EQ(d.dividend, dividend);
-            EXPECT_EQ(d.quotient, dividend / 2);
-            EXPECT_EQ(d.digit, dividend % 2);
-            reversed.insert(reversed.begin(), static_cast<char>('0' + d.digit));
-            dividend /= 2;
-        }
-        if (v > 0) {
-            EXPECT_EQ(reversed, run.digits);
-            EXPECT_EQ(dividend, 0);
-        } else {
-            EXPECT_TRUE(run.divisions.empty());
-        }
-    }
 }
 
 } // namespace

@@ -1,33 +1,19 @@
-// The conversions recorded from the programs' own functions: both
-// decimal_convert rules on every tail of the string, print_lenient_line and
-// print_strict_line captured, binary_convert with Pellimore's lines
-// captured and its binary[] digits read after the call.
-#include "conversions.h"
+// Both decimal_convert rules recorded from the programs' own functions: each
+// rule on the whole string and the lenient one on every tail of it, with
+// print_lenient_line and print_strict_line captured.
+#include "decimal_convert.h"
 
 #include "programs.h" // first: Wendlecrest.h and Hestergrove.h under their names here
 
-#include "Pellimore.h"
 #include "capture.h"
 #include "json.h"
 #include "readers.h"
-
-#include <cstdlib>
 
 namespace
 {
 
 constexpr const char *wendlecrest = "Wendlecrest/src/Wendlecrest.cpp";
 constexpr const char *hestergrove = "Hestergrove/src/Hestergrove.cpp";
-constexpr const char *pellimore = "Pellimore/src/Pellimore.cpp";
-
-// text as a C string literal, every byte but printable ASCII escaped.
-std::string literal(const std::string &text)
-{
-    std::string q = quoted(text, max_string_length);
-    q.front() = '"';
-    q.back() = '"';
-    return q;
-}
 
 } // namespace
 
@@ -210,135 +196,5 @@ std::string conversion_json(const std::vector<ConversionRun> &runs)
         .add("ok", "true")
         .add("command", json_string("convert"))
         .add("items", json_array(runs, json_conversion))
-        .done();
-}
-
-// ---- integer to binary text ----
-
-BinaryRun record_binary(std::int32_t value)
-{
-    BinaryRun run;
-    run.value = value;
-    char *text = nullptr;
-    // What Pellimore's main writes for one value, with its own line printers.
-    run.line = printed([&] {
-        text = binary_convert(value);
-        if (text != nullptr)
-            print_binary_line(value, text);
-        else
-            print_binary_failure(value);
-    });
-    if (text == nullptr) {
-        run.failed = true;
-        const std::string v = std::to_string(value);
-        run.calls = {{{"binary_convert", pellimore}, "binary_convert(" + v + ")", "null", {}},
-                     {{"print_binary_failure", "Pellimore/src/Pellimore.h"},
-                      "print_binary_failure(" + v + ")",
-                      "",
-                      {}}};
-        return run;
-    }
-    run.digits = text;
-    std::free(text);
-    const std::string v = std::to_string(value);
-    run.calls = {
-        {{"binary_convert", pellimore}, "binary_convert(" + v + ")", literal(run.digits), {}},
-        {{"print_binary_line", "Pellimore/src/Pellimore.h"},
-         "print_binary_line(" + v + ", " + literal(run.digits) + ")",
-         "",
-         {}}};
-    if (value > 0) {
-        std::int32_t dividend = value;
-        for (std::size_t i = 0; i < run.digits.size(); i++) {
-            run.divisions.push_back({dividend, dividend / 2, binary[i]});
-            dividend /= 2;
-        }
-    }
-    return run;
-}
-
-std::string binary_head_note(const BinaryRun &run)
-{
-    const std::string v = std::to_string(run.value);
-    if (run.failed)
-        return v + ": binary_convert could not allocate its string";
-    if (run.value == 0)
-        return "0: binary[0] = 0, one digit";
-    if (run.value < 0)
-        return v + ": a negative value takes no digit, the empty string";
-    return v + ": divide by 2 until 0, each remainder a digit";
-}
-
-std::string division_note(const Division &d, std::size_t index)
-{
-    return std::to_string(d.dividend) + " / 2 = " + std::to_string(d.quotient) + " remainder " +
-           std::to_string(d.digit) + ": binary[" + std::to_string(index) +
-           "] = " + std::to_string(d.digit);
-}
-
-std::string binary_end_note(const BinaryRun &run)
-{
-    if (run.divisions.empty())
-        return "";
-    return "copied in reverse, binary[" + std::to_string(run.divisions.size() - 1) +
-           "] down to binary[0]: \"" + run.digits + "\"";
-}
-
-std::string binary_trace(const std::vector<BinaryRun> &runs, bool calls)
-{
-    std::string out;
-    for (const BinaryRun &r : runs) {
-        out += "# " + binary_head_note(r) + "\n";
-        for (std::size_t i = 0; i < r.divisions.size(); i++)
-            out += "#   " + division_note(r.divisions[i], i) + "\n";
-        if (!r.divisions.empty())
-            out += "#   " + binary_end_note(r) + "\n";
-        if (calls)
-            out += call_lines(r.calls);
-        out += r.line;
-    }
-    return out;
-}
-
-namespace
-{
-
-std::string json_division(const BinaryRun &r, std::size_t i)
-{
-    const Division &d = r.divisions[i];
-    return JsonObject()
-        .add("dividend", json_number(d.dividend))
-        .add("quotient", json_number(d.quotient))
-        .add("digit", json_number(d.digit))
-        .add("note", json_string(division_note(d, i)))
-        .add("calls", "[" + json_call(r.calls.front()) + "]")
-        .done();
-}
-
-std::string json_binary(const BinaryRun &r)
-{
-    std::string divisions = "[";
-    for (std::size_t i = 0; i < r.divisions.size(); i++)
-        divisions += (i == 0 ? "" : ",") + json_division(r, i);
-    return JsonObject()
-        .add("value", json_number(r.value))
-        .add("note", json_string(binary_head_note(r)))
-        .add("divisions", divisions + "]")
-        .add("endNote", json_string(binary_end_note(r)))
-        .add("digits", json_string(r.digits))
-        .add("failed", r.failed ? "true" : "false")
-        .add("line", json_string(r.line))
-        .add("calls", json_calls(r.calls))
-        .done();
-}
-
-} // namespace
-
-std::string binary_json(const std::vector<BinaryRun> &runs)
-{
-    return JsonObject()
-        .add("ok", "true")
-        .add("command", json_string("binary"))
-        .add("items", json_array(runs, json_binary))
         .done();
 }

@@ -1,0 +1,53 @@
+// The binary_convert recorder against Pellimore: on the built-in values its
+// captured lines make Pellimore's expected file; on generated values the
+// divisions are the test's own and their digits, reversed, are the string.
+#include "Pellimore.h"
+#include "binary_convert.h"
+#include "conversion_oracle.h"
+#include "test_io.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace
+{
+
+TEST(RecordBinary, ZeroToTenTwentyFourMakePellimoresOutput)
+{
+    const std::string expected =
+        read_file(std::string(SOURCE_ROOT) + "/Pellimore/expected/Pellimore.txt");
+    std::string out;
+    for (std::int32_t v = builtin_first_value; v <= builtin_last_value; v++)
+        out += record_binary(v).line;
+    EXPECT_EQ(out, expected);
+}
+
+TEST(RecordBinary, DivisionsGiveTheDigitsInReverse)
+{
+    std::mt19937 rng(29);
+    for (int n = 0; n < 2000; n++) {
+        const auto v = static_cast<std::int32_t>(n < 40 ? n - 8 : static_cast<std::int32_t>(rng()));
+        const BinaryRun run = record_binary(v);
+        SCOPED_TRACE(v);
+        EXPECT_EQ(run.digits, oracle_binary(v));
+        std::int64_t dividend = v;
+        std::string reversed;
+        for (const Division &d : run.divisions) {
+            EXPECT_EQ(d.dividend, dividend);
+            EXPECT_EQ(d.quotient, dividend / 2);
+            EXPECT_EQ(d.digit, dividend % 2);
+            reversed.insert(reversed.begin(), static_cast<char>('0' + d.digit));
+            dividend /= 2;
+        }
+        if (v > 0) {
+            EXPECT_EQ(reversed, run.digits);
+            EXPECT_EQ(dividend, 0);
+        } else {
+            EXPECT_TRUE(run.divisions.empty());
+        }
+    }
+}
+
+} // namespace
