@@ -142,7 +142,7 @@ std::size_t utf8_length(const std::string &text, std::size_t i)
 
 ReadResult too_long()
 {
-    return {"the input has more than " + std::to_string(max_input_bytes) + " bytes"};
+    return {"the input has more than " + counted(max_input_bytes, "byte")};
 }
 
 // The first shown bytes of text between quote marks, escaped as quoted()
@@ -171,6 +171,11 @@ std::string escaped(const std::string &text, std::size_t shown, char quote)
 
 } // namespace
 
+std::string counted(std::size_t count, const std::string &word)
+{
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
 std::string quoted(const std::string &text, std::size_t shown)
 {
     return escaped(text, shown, '\'');
@@ -197,19 +202,17 @@ ReadResult read_matrix(const std::string &text, Matrix &matrix)
         if (rows == 0) {
             if (tokens.size() > max_nodes)
                 return fail({line.number, tokens[max_nodes].column},
-                            "a row has at most " + std::to_string(max_nodes) +
-                                " weights (the explorer takes 1 to " + std::to_string(max_nodes) +
-                                " nodes)");
+                            "a row has at most " + counted(max_nodes, "weight") +
+                                " (the explorer takes 1 to " + counted(max_nodes, "node") + ")");
             count = static_cast<std::uint32_t>(tokens.size());
             first_row_line = line.number;
         } else if (rows == count) {
             return fail({line.number, tokens.front().column},
-                        "the matrix is complete with " + std::to_string(count) + " rows of " +
-                            std::to_string(count) + " weights, expected the end of the input");
+                        "the matrix is complete with " + counted(count, "row") + " of " +
+                            counted(count, "weight") + ", expected the end of the input");
         }
-        const std::string like = "expected " + std::to_string(count) +
-                                 " weights like row 1 (line " + std::to_string(first_row_line) +
-                                 ")";
+        const std::string like = "expected " + counted(count, "weight") + " like row 1 (line " +
+                                 std::to_string(first_row_line) + ")";
         if (tokens.size() > count)
             return fail({line.number, tokens[count].column},
                         "row " + std::to_string(rows + 1) + " has more weights than " +
@@ -217,7 +220,7 @@ ReadResult read_matrix(const std::string &text, Matrix &matrix)
         if (tokens.size() < count)
             return fail({line.number, line.text.size() + 1},
                         "row " + std::to_string(rows + 1) + " ends after " +
-                            std::to_string(tokens.size()) + " weights: " + like);
+                            counted(tokens.size(), "weight") + ": " + like);
         for (const Token &token : tokens) {
             std::int32_t value = 0;
             const std::string problem = parse_int32(token.text, value);
@@ -231,9 +234,9 @@ ReadResult read_matrix(const std::string &text, Matrix &matrix)
         return fail(end_place(lines, text),
                     "expected a weight matrix (rows of integers), found the end of the input");
     if (rows < count)
-        return fail(end_place(lines, text),
-                    "expected " + std::to_string(count) + " rows (one per node), found " +
-                        std::to_string(rows) + " before the end of the input");
+        return fail(end_place(lines, text), "expected " + counted(count, "row") +
+                                                " (one per node), found " + std::to_string(rows) +
+                                                " before the end of the input");
     matrix.count = count;
     matrix.weights = std::move(weights);
     return {};
@@ -264,8 +267,7 @@ ReadResult read_integers(const std::string &text, const char *what, std::size_t 
             continue;
         for (const Token &token : tokens) {
             if (read.size() == limit)
-                return fail({line.number, token.column},
-                            "more than " + std::to_string(limit) + " " + what + "s");
+                return fail({line.number, token.column}, "more than " + counted(limit, what));
             std::int32_t value = 0;
             const std::string problem = parse_int32(token.text, value);
             if (!problem.empty())
@@ -284,8 +286,7 @@ ReadResult read_integer_arguments(const std::vector<std::string> &arguments, con
                                   std::size_t limit, std::vector<std::int32_t> &values)
 {
     if (arguments.size() > limit)
-        return {"argument " + std::to_string(limit + 1) + ": more than " + std::to_string(limit) +
-                " " + what + "s"};
+        return {"argument " + std::to_string(limit + 1) + ": more than " + counted(limit, what)};
     std::vector<std::int32_t> read;
     for (std::size_t i = 0; i < arguments.size(); i++) {
         std::int32_t value = 0;
@@ -314,7 +315,7 @@ std::string string_problem(const std::string &s, std::size_t &at)
         }
     if (s.size() > max_string_length) {
         at = max_string_length;
-        return "a string has at most " + std::to_string(max_string_length) + " bytes";
+        return "a string has at most " + counted(max_string_length, "byte");
     }
     return "";
 }
@@ -329,7 +330,7 @@ ReadResult read_strings(const std::string &text, std::vector<std::string> &strin
     std::vector<std::string> read;
     for (const Line &line : lines) {
         if (read.size() == max_items)
-            return fail({line.number, 1}, "more than " + std::to_string(max_items) + " strings");
+            return fail({line.number, 1}, "more than " + counted(max_items, "string"));
         std::size_t at = 0;
         const std::string problem = string_problem(line.text, at);
         if (!problem.empty())
@@ -347,7 +348,7 @@ ReadResult read_string_arguments(const std::vector<std::string> &arguments,
 {
     if (arguments.size() > max_items)
         return {"argument " + std::to_string(max_items + 1) + ": more than " +
-                std::to_string(max_items) + " strings"};
+                counted(max_items, "string")};
     for (std::size_t i = 0; i < arguments.size(); i++) {
         std::size_t at = 0;
         const std::string problem = string_problem(arguments[i], at);

@@ -68,6 +68,10 @@ ReadResult read_string_arguments(const std::vector<std::string> &arguments,
 // cut after shown bytes with "...".
 std::string quoted(const std::string &text, std::size_t shown = 24);
 
+// count and the word for one thing, made plural unless count is 1:
+// "1 node", "2 nodes".
+std::string counted(std::size_t count, const std::string &word);
+
 // text as a C string literal, as a call's argument is shown: in double
 // quotes, each byte that quoted() escapes and the double quote as \xHH.
 std::string literal(const std::string &text);

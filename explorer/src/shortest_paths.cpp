@@ -325,7 +325,7 @@ std::string dijkstra_end_note(const DijkstraRun &run)
 
 std::string dijkstra_trace(const DijkstraRun &run, bool calls)
 {
-    std::string out = "# dijkstra on " + std::to_string(run.matrix.count) + " nodes from source " +
+    std::string out = "# dijkstra on " + counted(run.matrix.count, "node") + " from source " +
                       std::to_string(run.source) + "\n" + run.listing;
     for (const DijkstraStep &step : run.steps)
         out += "# " + dijkstra_step_note(step) + "\n" + (calls ? call_lines(step.calls) : "") +

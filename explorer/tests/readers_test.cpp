@@ -86,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ragged_long", "0 4\n-1 0 7\n",
                  "line 2, column 6: row 2 has more weights than 2: expected 2 weights like row 1 "
                  "(line 1)"},
+        BadInput{"ragged_after_one", "0 4\n5\n",
+                 "line 2, column 2: row 2 ends after 1 weight: expected 2 weights like row 1 "
+                 "(line 1)"},
+        BadInput{"one_row_too_many", "0\n0\n",
+                 "line 2, column 1: the matrix is complete with 1 row of 1 weight, expected the "
+                 "end of the input"},
         BadInput{"rows_missing", "0 4 1\n-1 0 2\n",
                  "line 3, column 1: expected 3 rows (one per node), found 2 before the end of the "
                  "input"},
@@ -243,6 +249,7 @@ TEST(ReadIntegers, TakesTheirLimitAndBothEndsOfTheRange)
     EXPECT_EQ(values.back(), 2147483647);
     EXPECT_EQ(read_integers("1 2\n3", "integer", 2, values).error,
               "line 2, column 1: more than 2 integers");
+    EXPECT_EQ(read_integers("1 2", "key", 1, values).error, "line 1, column 3: more than 1 key");
 }
 
 TEST(ReadIntegerArguments, NamesTheArgument)
