@@ -1,9 +1,9 @@
 # Makes the page one self-contained file: index.html with page.css, the
-# module (explorer.js, its WebAssembly already inside) and page.js written
+# page's script (page.js) and the module (explorer.js, its WebAssembly already inside) written
 # into it, so it opens from file:// or any web space without a request.
 #   cmake -DDIR=<page folder> -DOUTPUT=<file> -P single_file.cmake
 file(READ ${DIR}/index.html page)
-foreach(part page.css explorer.js page.js)
+foreach(part page.css page.js explorer.js)
   file(READ ${DIR}/${part} text)
   if(part STREQUAL "page.css")
     set(tag "<link rel=\"stylesheet\" href=\"page.css\">")

@@ -1,0 +1,42 @@
+// The page's address: the tab, the input, the source node and the step,
+// in the part after '#' (never sent anywhere), so a link opens the same
+// run at the same step. Pure, so it is tested under node.
+
+/**
+ * @typedef {object} Place
+ * @property {string} tab
+ * @property {string | null} input the input, null for the built-in data
+ * @property {string | null} source
+ * @property {number} step from 0
+ */
+
+/**
+ * The fragment for a place; a tab alone when nothing has run.
+ * @param {{ tab: string, ran?: { input: string | null, source: string | null, step: number } }} place
+ */
+export function writeFragment(place) {
+  const parameters = new URLSearchParams();
+  parameters.set('tab', place.tab);
+  if (place.ran) {
+    if (place.ran.source !== null) parameters.set('source', place.ran.source);
+    parameters.set('step', String(place.ran.step + 1));
+    if (place.ran.input !== null) parameters.set('input', place.ran.input);
+  }
+  return `#${parameters.toString()}`;
+}
+
+/**
+ * The place a fragment names, or null when it names no tab of tabs. A
+ * step that is not a whole number from 1 reads as the first.
+ * @param {string} hash
+ * @param {string[]} tabs
+ * @returns {Place | null}
+ */
+export function readFragment(hash, tabs) {
+  const parameters = new URLSearchParams(hash.replace(/^#/, ''));
+  const tab = parameters.get('tab');
+  if (tab === null || !tabs.includes(tab)) return null;
+  const step = Number(parameters.get('step'));
+  return { tab, input: parameters.get('input'), source: parameters.get('source'),
+    step: Number.isInteger(step) && step >= 1 ? step - 1 : 0 };
+}

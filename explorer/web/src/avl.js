@@ -1,0 +1,365 @@
+// The AVL tree: Brindlecot's insert_node and rotations, one step a key,
+// drawn as the tree after the key with the rotation just made (zoom and
+// pan for large trees); beside it the key's search path and the tree as
+// text; in memory the avl_node records the step wrote, before and after.
+import { el, svg, clear } from './dom.js';
+import { frame, drawingWidth, caption, captionExtra } from './draw.js';
+import { memoryHeading } from './memory.js';
+import { setUpZoom, freshZoom } from './zoom.js';
+import { clamp, plural } from './text.js';
+
+/** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./types').Step} Step */
+/** @typedef {import('./avl_json').AvlRun} AvlRun */
+/** @typedef {import('./avl_json').AvlNode} AvlNode */
+/** @typedef {AvlRun['steps'][number]} AvlStep */
+/** @typedef {Map<number, AvlNode>} Tree */
+
+// A copy of the whole tree every SNAPSHOT steps, so that any step's tree
+// is near one: a run keeps what each step changed, not the tree again.
+const SNAPSHOT = 64;
+
+/**
+ * The tree after step k, for any k.
+ * @param {AvlRun} data
+ * @returns {(k: number) => Tree}
+ */
+export function avlTrees(data) {
+  /** @type {Tree[]} */
+  const snapshots = [];
+  /** @type {Tree} */
+  const nodes = new Map();
+  data.steps.forEach((step, k) => {
+    if (k % SNAPSHOT === 0) snapshots.push(new Map(nodes));
+    for (const node of step.changed) nodes.set(node[0], node);
+  });
+  return (k) => {
+    const tree = new Map(snapshots[Math.floor(k / SNAPSHOT)]);
+    for (let s = Math.floor(k / SNAPSHOT) * SNAPSHOT; s <= k; s++) {
+      for (const node of data.steps[s].changed) tree.set(node[0], node);
+    }
+    return tree;
+  };
+}
+
+/**
+ * The tree as the notes write it, "20:1 (10:0, −)", with the recorder's
+ * mark for an empty subtree.
+ * @param {Tree} tree
+ * @param {number | null} key
+ * @param {string} empty
+ * @returns {string}
+ */
+export function shapeText(tree, key, empty) {
+  const node = key === null ? undefined : tree.get(key);
+  if (!node) return empty;
+  const [k, height, left, right] = node;
+  if (left === null && right === null) return `${k}:${height}`;
+  return `${k}:${height} (${shapeText(tree, left, empty)}, ${shapeText(tree, right, empty)})`;
+}
+
+/**
+ * @param {AvlRun} data
+ * @returns {Step[]}
+ */
+export function avlSteps(data) {
+  const treeAt = avlTrees(data);
+  const last = data.steps.length - 1;
+  // The changed nodes as they were before the step (null for the new one):
+  // as the recorder read them where it gives them, for a rotation, else
+  // from the tree before the step.
+  /** @type {(step: AvlStep, k: number) => (AvlNode | null)[]} */
+  const previous = (step, k) => {
+    if (step.previous) return step.previous;
+    const before = k > 0 ? treeAt(k - 1) : new Map();
+    return step.changed.map((n) => before.get(n[0]) || null);
+  };
+  return data.steps.map((step, k) => ({
+    note: step.note,
+    calls: step.calls,
+    lines: () => (k === last ? data.messages + data.printed : data.linesNote),
+    label: step.note,
+    draw: (panel, moved) => drawTree(panel, step, treeAt(k), Boolean(moved), previous(step, k)),
+    table: (panel) => avlTable(panel, step, treeAt(k), data.empty),
+    memory: (_, parent) => avlMemory(parent, step, previous(step, k), k > 0 ? treeAt(k - 1) : new Map(), treeAt, k),
+  }));
+}
+
+/**
+ * The tree's nodes in order, each with its depth.
+ * @param {Tree} tree
+ * @param {number | null} root
+ */
+function inorder(tree, root) {
+  /** @type {{ node: AvlNode, level: number }[]} */
+  const places = [];
+  let depth = 0;
+  /** @type {(key: number | null, level: number) => void} */
+  const walk = (key, level) => {
+    const node = key === null ? undefined : tree.get(key);
+    if (!node) return;
+    walk(node[2], level + 1);
+    places.push({ node, level });
+    depth = Math.max(depth, level);
+    walk(node[3], level + 1);
+  };
+  walk(root, 0);
+  return { places, depth };
+}
+
+/**
+ * @param {Panel} panel
+ * @param {AvlStep} step
+ * @param {Tree} tree
+ * @param {boolean} moved drawn again for a zoom or pan, not for a new step
+ * @param {(AvlNode | null)[]} previous
+ */
+function drawTree(panel, step, tree, moved, previous) {
+  const drawing = panel.view.svg;
+  const width = drawingWidth(panel);
+  const { places, depth } = inorder(tree, step.root);
+  const columns = Math.max(places.length, 1);
+  const levelGap = width < 500 ? 50 : 58;
+  const text = step.caption;
+  const extra = captionExtra(text, width);
+  const top = 68 + extra;
+  const height = top + levelGap * depth + 44;
+  frame(panel, height);
+  /** @type {import('./zoom').Zoom} */
+  const zoom = panel.own.zoom;
+  const fit = Math.min((width - 20) / columns, 60);
+  const widest = places.reduce((m, p) => Math.max(m, String(p.node[0]).length), 1);
+  const maxScale = Math.max(60, 0.62 * 13 * widest + 30);
+  // Unless zoomed, a tree too wide to read whole is drawn where its keys
+  // can be read, around the step's key; Fit shows the whole shape.
+  const readable = Math.max(34, 0.62 * 13 * Math.min(widest, 6) + 10);
+  const scale = clamp(zoom.scale || Math.max(fit, Math.min(readable, 60)), fit, maxScale);
+  const span = columns * scale;
+  const column = new Map(places.map((p, c) => [p.node[0], c]));
+  const focusKey = step.rotation ? step.lifted : step.key;
+  if (span <= width - 20) {
+    zoom.pan = (width - span) / 2;
+  } else {
+    const at = focusKey === null ? undefined : column.get(focusKey);
+    if (!moved && at !== undefined) {
+      // Follow the step: bring its key into view when it is out of it.
+      const x = zoom.pan + (at + 0.5) * scale;
+      if (x < 30 || x > width - 30) zoom.pan = width / 2 - (at + 0.5) * scale;
+    }
+    zoom.pan = clamp(zoom.pan, width - 10 - span, 10);
+  }
+  zoom.applied = scale;
+  zoom.fit = fit;
+  zoom.max = maxScale;
+  zoom.readable = readable;
+  /** @param {number} key */
+  const x = (key) => zoom.pan + ((column.get(key) || 0) + 0.5) * scale;
+  /** @param {number} level */
+  const y = (level) => top + level * levelGap;
+  const levels = new Map(places.map((p) => [p.node[0], p.level]));
+  const links = svg(drawing, 'g', { class: 'links' });
+  const nodes = svg(drawing, 'g', { class: 'nodes' });
+  /** @param {number} px */
+  const visible = (px) => px > -width && px < 2 * width;
+  const added = step.duplicate || step.failed ? null : step.key;
+  // The links this step made: a new node's, and each one a changed node
+  // points to anew.
+  const newLinks = new Set();
+  step.changed.forEach((n, i) => {
+    for (const side of /** @type {const} */ ([2, 3])) {
+      const was = previous[i];
+      if (n[side] !== null && (!was || was[side] !== n[side])) newLinks.add(`${n[0]}-${n[side]}`);
+    }
+  });
+  let hidden = 0;
+  for (const { node, level } of places) {
+    const [key, heightOf, left, right] = node;
+    const px = x(key);
+    for (const child of [left, right]) {
+      if (child === null) continue;
+      const cx = x(child);
+      if (!visible(px) && !visible(cx)) continue;
+      svg(links, 'line', { x1: px.toFixed(1), y1: y(level), x2: cx.toFixed(1), y2: y(levels.get(child) || 0),
+        class: `link-line${newLinks.has(`${key}-${child}`) ? ' new' : ''}`, 'data-from': key, 'data-to': child });
+    }
+    if (!visible(px)) continue;
+    const label = String(key);
+    const need = (0.62 * 13 * label.length + 6) / 2;
+    const r = clamp(Math.max(Math.min(17, scale * 0.45), Math.min(need, scale * 0.46)), 2.5, 60);
+    const size = Math.min(13, (2 * r - 4) / (0.62 * label.length));
+    const classes = ['node'];
+    if (key === added) classes.push('added');
+    if (step.rotation && key === step.lifted) classes.push('lifted');
+    if (step.rotation && key === step.at) classes.push('rotated');
+    const group = svg(nodes, 'g', { class: classes.join(' '), 'data-key': key });
+    svg(group, 'circle', { cx: px.toFixed(1), cy: y(level), r: r.toFixed(1) });
+    if (size >= 11) {
+      svg(group, 'text', { x: px.toFixed(1), y: y(level), class: 'label', 'font-size': size.toFixed(1) }, label);
+      if (scale >= 28) svg(group, 'text', { x: px.toFixed(1), y: y(level) + r + 13, class: 'height' }, `h ${heightOf}`);
+    } else {
+      hidden++;
+      svg(group, 'title', {}, `key ${key}, height ${heightOf}`);
+    }
+  }
+  svg(drawing, 'rect', { x: 0, y: 0, width, height: 46 + extra, class: 'caption-back' });
+  caption(drawing, text, width);
+  if (hidden > 0) {
+    svg(drawing, 'text', { x: 10, y: 42 + extra, class: 'hint-text' },
+      `${plural(places.length, 'node')}: zoom in (+) to read the keys`);
+  } else if (span > width) {
+    svg(drawing, 'text', { x: 10, y: 42 + extra, class: 'hint-text' },
+      `${plural(places.length, 'node')}, part shown; Fit shows all`);
+  }
+}
+
+/**
+ * @param {Panel} panel
+ * @param {AvlStep} step
+ * @param {Tree} tree
+ * @param {string} empty
+ */
+function avlTable(panel, step, tree, empty) {
+  const table = panel.view.state;
+  clear(table);
+  const rows = [['key', String(step.key), 'key'], ['search path', step.path.join(' ') || '(empty tree)', 'path'],
+    ['rebalancing', step.rebalancing, 'rebalancing']];
+  for (const [title, text, className] of rows) {
+    const row = el(table, 'tr');
+    el(row, 'th', { scope: 'row' }, title);
+    el(row, 'td', { class: className }, text);
+  }
+  const row = el(table, 'tr');
+  el(row, 'th', { scope: 'row' }, 'tree');
+  const cell = el(row, 'td', { class: 'shape' });
+  if (tree.size <= 31) {
+    cell.textContent = shapeText(tree, step.root, empty);
+  } else {
+    // A large tree as text would run for pages: it waits behind a summary.
+    const details = el(cell, 'details');
+    el(details, 'summary', {}, `${tree.size} nodes: the tree as text`);
+    details.addEventListener('toggle', () => {
+      if (details.open && details.childNodes.length === 1) {
+        el(details, 'p', { class: 'shape-text' }, shapeText(tree, step.root, empty));
+      }
+    });
+  }
+  clear(panel.view.extra);
+}
+
+/**
+ * One avl_node record, before and after where the step changed it.
+ * @param {Element} parent
+ * @param {AvlNode | null} before
+ * @param {AvlNode} after
+ * @param {string} title
+ */
+function nodeBox(parent, before, after, title) {
+  const box = el(parent, 'div', { class: `node-box${before ? '' : ' new'}`, role: 'group', 'aria-label': title,
+    'data-key': after[0] });
+  el(box, 'div', { class: 'title' }, title);
+  const fields = el(box, 'dl');
+  const names = ['key', 'height', 'left', 'right'];
+  names.forEach((name, f) => {
+    el(fields, 'dt', {}, name);
+    const dd = el(fields, 'dd', { 'data-field': name });
+    /** @param {number | null} v */
+    const shown = (v) => (v === null ? 'nullptr' : f >= 2 ? `\u2192 node ${v}` : String(v));
+    if (before && before[f] !== after[f]) {
+      el(dd, 'span', { class: 'was' }, shown(before[f]));
+      el(dd, 'span', { class: 'now' }, shown(after[f]));
+      el(dd, 'span', { class: 'sr' }, ' (changed)');
+    } else {
+      el(dd, 'span', { class: 'now' }, shown(after[f]));
+    }
+  });
+  return box;
+}
+
+/**
+ * The root before a step: the one key of the earlier tree that no node
+ * points to.
+ * @param {Tree} before
+ */
+function rootOf(before) {
+  const children = new Set();
+  for (const node of before.values()) {
+    if (node[2] !== null) children.add(node[2]);
+    if (node[3] !== null) children.add(node[3]);
+  }
+  for (const key of before.keys()) if (!children.has(key)) return key;
+  return null;
+}
+
+/**
+ * @param {HTMLElement} parent
+ * @param {AvlStep} step
+ * @param {(AvlNode | null)[]} previous
+ * @param {Tree} before
+ * @param {(k: number) => Tree} treeAt
+ * @param {number} k
+ */
+function avlMemory(parent, step, previous, before, treeAt, k) {
+  memoryHeading(parent, 'avl_node records this step wrote, before and after');
+  const boxes = el(parent, 'div', { class: 'nodes' });
+  step.changed.forEach((after, i) => {
+    const was = previous[i];
+    nodeBox(boxes, was, after, was ? `node ${after[0]}` : `node ${after[0]}, new from make_node`);
+  });
+  if (step.changed.length === 0) el(boxes, 'p', {}, 'No record changed.');
+  const all = el(parent, 'details', { class: 'all-nodes' });
+  el(all, 'summary', {}, 'Every avl_node of the tree after this step');
+  all.addEventListener('toggle', () => {
+    if (!all.open || all.querySelector('.nodes')) return;
+    const tree = treeAt(k);
+    const list = el(all, 'div', { class: 'nodes' });
+    for (const { node } of inorder(tree, step.root).places) nodeBox(list, null, node, `node ${node[0]}`).classList.remove('new');
+  });
+  const rootBefore = k > 0 ? rootOf(before) : null;
+  el(parent, 'p', { class: 'root' }, `root \u2192 ${step.root === null ? 'nullptr' : `node ${step.root}`}` +
+    (rootBefore !== step.root && k > 0 ? ` (was node ${rootBefore})` : ''));
+  const changedText = step.changed.map((n, i) => {
+    const was = previous[i];
+    if (!was) return `new node ${n[0]}`;
+    const parts = [];
+    if (was[1] !== n[1]) parts.push(`height ${was[1]} to ${n[1]}`);
+    if (was[2] !== n[2]) parts.push(`left ${was[2] ?? 'nullptr'} to ${n[2] ?? 'nullptr'}`);
+    if (was[3] !== n[3]) parts.push(`right ${was[3] ?? 'nullptr'} to ${n[3] ?? 'nullptr'}`);
+    return `node ${n[0]}: ${parts.join(', ')}`;
+  });
+  return `The tree's avl_node records (key, height, left, right) that this step changed` +
+    `${changedText.length ? `: ${changedText.join('; ')}` : ': none'}.`;
+}
+
+/**
+ * @param {number} from
+ * @param {number} to
+ */
+const range = (from, to) => Array.from({ length: to - from + 1 }, (_, k) => from + k);
+
+/** @type {import('./types').Technique} */
+export const avl = {
+  command: 'avl',
+  steps: avlSteps,
+  legend: [
+    ['node', 'added', 'key just inserted'], ['node', 'lifted', 'node the rotation lifted'],
+    ['node', 'rotated', 'node the rotation was made at'], ['link', 'new', 'link this step made'],
+    ['text', 'height', 'h: the node\'s height'],
+  ],
+  examples: [
+    ['Brindlecot\'s keys (built in)', null],
+    ['single_rotate_left: two steps to the left', '30 20 10\n'],
+    ['single_rotate_right: two steps to the right', '10 20 30\n'],
+    ['double_rotate_left: left, then right', '30 10 20\n'],
+    ['double_rotate_right: right, then left', '10 30 20\n'],
+    ['Keys in ascending order (1 to 31): it stays balanced', () => `${range(1, 31).join(' ')}\n`],
+    ['A key inserted twice', '5 3 8 3\n'],
+    ['The 32-bit extremes and negative keys', '0 -2147483648 2147483647 -1 1\n'],
+    ['1,000 keys in ascending order', () => `${range(1, 1000).join(' ')}\n`],
+  ],
+  random: () => `${Array.from({ length: 12 }, () => 1 + Math.floor(Math.random() * 99)).join(' ')}\n`,
+  mainCalls: ['single_rotate_left', 'single_rotate_right', 'double_rotate_left', 'double_rotate_right', 'insert_node'],
+  rows: 3,
+  drawingRole: 'img',
+  setUp: setUpZoom,
+  afterRun: (panel) => { panel.own.zoom = freshZoom(); },
+};

@@ -1,0 +1,130 @@
+// Integer to binary text: Pellimore's binary_convert on each integer, one
+// step a division into binary[], then the string copied from it in
+// reverse; in memory binary[] and the string.
+import { el, clear } from './dom.js';
+import { drawCells } from './draw.js';
+import { memoryHeading, arrayRow } from './memory.js';
+import { plural } from './text.js';
+
+/** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./types').Step} Step */
+/** @typedef {import('./binary_json').BinaryRun} BinaryRun */
+/** @typedef {import('./binary_json').BinaryItem} BinaryItem */
+
+/**
+ * @param {BinaryRun} data
+ * @returns {Step[]}
+ */
+export function binarySteps(data) {
+  /** @type {Step[]} */
+  const steps = [];
+  data.items.forEach((item, n) => {
+    const lines = () => data.items.slice(0, n).map((i) => i.line).join('');
+    item.divisions.forEach((d, k) => {
+      const note = `${item.note}; ${d.note}`;
+      steps.push({ note, label: note, calls: d.calls, lines,
+        draw: (panel) => drawBinary(panel, item, k + 1, false),
+        table: (panel) => binaryTable(panel, item),
+        memory: (_, parent) => binaryMemory(parent, item, k + 1, false) });
+    });
+    const note = item.endNote || item.note;
+    steps.push({ note, label: note, calls: item.calls, lines: () => lines() + item.line,
+      draw: (panel) => drawBinary(panel, item, item.divisions.length, true),
+      table: (panel) => binaryTable(panel, item),
+      memory: (_, parent) => binaryMemory(parent, item, item.divisions.length, true) });
+  });
+  return steps;
+}
+
+/**
+ * @param {Panel} panel
+ * @param {BinaryItem} item
+ * @param {number} upto the divisions made
+ * @param {boolean} done
+ */
+function drawBinary(panel, item, upto, done) {
+  /** @type {import('./draw').Cell[]} */
+  const cells = [];
+  if (done) {
+    [...item.digits].forEach((c, j) => cells.push({ text: c, className: 'read', below: `[${j}]`,
+      data: { 'data-text': j } }));
+  } else {
+    item.divisions.slice(0, upto).forEach((d, i) => cells.push({ text: String(d.digit), below: `[${i}]`,
+      className: i === upto - 1 ? 'current' : 'read', data: { 'data-slot': i } }));
+  }
+  drawCells(panel, done ? item.endCaption : item.caption, cells,
+    done || upto === 0 ? item.footer : item.divisions[upto - 1].footer);
+}
+
+/**
+ * @param {Panel} panel
+ * @param {BinaryItem} item
+ */
+function binaryTable(panel, item) {
+  const table = panel.view.state;
+  clear(table);
+  const row = el(table, 'tr');
+  el(row, 'th', { scope: 'row' }, 'value');
+  el(row, 'td', { class: 'value' }, String(item.value));
+  el(row, 'th', { scope: 'row' }, 'digits');
+  el(row, 'td', { class: 'digits' }, item.digits === '' ? '(empty)' : item.digits);
+  clear(panel.view.extra);
+}
+
+/**
+ * @param {HTMLElement} parent
+ * @param {BinaryItem} item
+ * @param {number} upto
+ * @param {boolean} done
+ */
+function binaryMemory(parent, item, upto, done) {
+  const size = item.value === 0 ? 1 : item.divisions.length;
+  const stored = item.value === 0 ? [0] : item.divisions.slice(0, done ? size : upto).map((d) => d.digit);
+  memoryHeading(parent, 'binary[100] (std::int8_t, Pellimore\'s scratch array): the slots this call wrote');
+  if (stored.length === 0) {
+    el(parent, 'p', {}, 'A negative value writes no slot.');
+  } else {
+    arrayRow(parent, 'binary[]', stored, { headed: true, current: done ? -1 : upto - 1,
+      value: (slot, v) => el(slot, 'span', {}, String(v)) });
+    el(parent, 'p', { class: 'hint' }, `binary[${stored.length}] to binary[99] are not written by this call.`);
+  }
+  if (done) {
+    memoryHeading(parent, `text: ${size + 1} chars from malloc, text[j] = '0' + binary[${size} - 1 - j]`);
+    const text = item.value < 0 ? [] : [...item.digits];
+    arrayRow(parent, 'text[]', [...text, '\0'], { headed: true,
+      value: (slot, c, j) => {
+        el(slot, 'span', {}, j === text.length ? "'\\0'" : `'${c}'`);
+        if (j < text.length) el(slot, 'span', { class: 'index' }, `binary[${size - 1 - j}]`);
+      },
+    });
+  }
+  return done ? `binary[] holds ${plural(stored.length, 'digit')}, least significant first; ` +
+    `the string copies them in reverse: "${item.digits}".`
+    : `binary[${upto - 1}] = ${stored[upto - 1]} was just stored: ${item.divisions[upto - 1].dividend} % 2.`;
+}
+
+/**
+ * @param {number} from
+ * @param {number} to
+ */
+const range = (from, to) => Array.from({ length: to - from + 1 }, (_, k) => from + k);
+
+/** @type {import('./types').Technique} */
+export const binary = {
+  command: 'binary',
+  steps: binarySteps,
+  legend: [
+    ['cell', 'current', 'digit stored in this step'], ['cell', 'read', 'digits stored so far'],
+  ],
+  examples: [
+    ['Pellimore\'s 0 to 1024 (built in)', null],
+    ['Powers of two', () => `${range(0, 10).map((k) => 2 ** k).join(' ')}\n`],
+    ['Zero and negative values', '0 -1 -5\n'],
+    ['One less than a power of two', '7 15 255 1023\n'],
+    ['The 32-bit extremes', '2147483647 -2147483648\n'],
+  ],
+  random: () => `${Array.from({ length: 8 }, () => Math.floor(Math.random() * 5001)).join(' ')}\n`,
+  mainCalls: ['binary_convert'],
+  rows: 6,
+  drawingRole: 'img',
+};

@@ -1,0 +1,173 @@
+// The code pane: the calls a step made, in the order they ran, and the
+// chosen call's function in the program's own file, with the line of its
+// caller that made it. The files come from the module, embedded in it at
+// build time; nothing here retypes a program's code.
+import { el, clear, find } from './dom.js';
+import { clamp, plural } from './text.js';
+
+/** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./types').Call} Call */
+
+/** @type {{ files: Map<string, string[]>, functions: Map<string, { first: number, last: number }> } | null} */
+let sources = null;
+
+/**
+ * Keeps the programs' files and where each function is in them.
+ * @param {{ files: { path: string, text: string }[],
+ *           functions: { path: string, name: string, first: number, last: number }[] }} data
+ */
+export function setSources(data) {
+  sources = {
+    files: new Map(data.files.map((f) => [f.path, f.text.replace(/\n$/, '').split('\n')])),
+    functions: new Map(data.functions.map((f) => [`${f.path} ${f.name}`, f])),
+  };
+}
+
+/**
+ * @param {string} name
+ * @param {string} path
+ */
+function functionOf(name, path) {
+  return sources ? sources.functions.get(`${path} ${name}`) : undefined;
+}
+
+/**
+ * The lines first to last of a file, each marked with the classes given.
+ * A listing taller than its box scrolls, so it takes the keyboard's focus.
+ * @param {Element} parent
+ * @param {string} path
+ * @param {number} first
+ * @param {number} last
+ * @param {(line: number) => string} classes
+ * @param {string} label
+ */
+function listing(parent, path, first, last, classes, label) {
+  const lines = sources ? sources.files.get(path) || [] : [];
+  const pre = el(parent, 'pre', { class: 'listing', tabindex: 0, role: 'region', 'aria-label': label });
+  for (let k = first; k <= last; k++) {
+    el(pre, 'span', { 'data-line': k, class: classes(k) || undefined }, lines[k - 1]);
+  }
+  return pre;
+}
+
+/**
+ * The line of the driver that made the call: the recorder's, else the one
+ * line of the driver that calls the function, when there is only one.
+ * @param {Call} call
+ * @returns {number | null}
+ */
+function callLine(call) {
+  if (!call.driver) return null;
+  if (call.driver.line) return call.driver.line;
+  const place = functionOf(call.driver.name, call.driver.path);
+  const lines = sources && sources.files.get(call.driver.path);
+  if (!place || !lines) return null;
+  const pattern = new RegExp(`(^|[^A-Za-z0-9_])${call.name.replace(/\W/g, '\\$&')}\\(`);
+  const found = [];
+  for (let k = place.first + 1; k <= place.last; k++) if (pattern.test(lines[k - 1])) found.push(k);
+  return found.length === 1 ? found[0] : null;
+}
+
+/**
+ * The call a step is about, shown first: the first of mainCalls it made,
+ * else its first call.
+ * @param {Call[]} calls
+ * @param {string[]} mainCalls
+ */
+export function mainCall(calls, mainCalls) {
+  for (const name of mainCalls) {
+    const k = calls.findIndex((c) => c.name === name);
+    if (k >= 0) return k;
+  }
+  return 0;
+}
+
+/**
+ * A list of calls as buttons, the chosen one pressed.
+ * @param {Element} list
+ * @param {Call[]} calls
+ * @param {number} offset the first call's number among all the step's calls
+ * @param {number} chosen
+ * @param {(k: number) => void} choose
+ */
+function callButtons(list, calls, offset, chosen, choose) {
+  calls.forEach((call, j) => {
+    const k = offset + j;
+    const item = el(list, 'li');
+    const button = el(item, 'button', { type: 'button', 'aria-pressed': String(k === chosen), 'data-call': k },
+      call.text);
+    if (call.result) el(button, 'span', { class: 'result' }, ` \u2192 ${call.result}`);
+    button.addEventListener('click', () => choose(k));
+  });
+}
+
+/**
+ * Fills the code pane for a step: the program's calls, then the
+ * explorer's own (the calls it makes to work a value out, which the
+ * program does not make), and the chosen call's source.
+ * @param {Panel} panel
+ * @param {Call[] | null} calls
+ * @param {Call[]} ownCalls
+ * @param {(k: number) => void} choose
+ */
+export function renderCode(panel, calls, ownCalls, choose) {
+  const pane = panel.view.code;
+  const list = find(pane, '.calls');
+  const own = find(pane, '.explorer-calls');
+  const ownHeading = find(pane, '.explorer-calls-heading');
+  const view = find(pane, '.source-view');
+  const summary = find(pane, '.summary');
+  clear(list);
+  clear(own);
+  clear(view);
+  own.hidden = ownHeading.hidden = ownCalls.length === 0;
+  const all = [...(calls || []), ...ownCalls];
+  if (all.length === 0) {
+    summary.textContent = calls ? 'This step calls no function of the programs.'
+      : 'This run carries no record of the calls.';
+    return;
+  }
+  const programCalls = calls || [];
+  if (panel.call === null) panel.call = programCalls.length ? mainCall(programCalls, panel.technique.mainCalls) : 0;
+  const chosen = clamp(panel.call, 0, all.length - 1);
+  summary.textContent = programCalls.length
+    ? `${plural(programCalls.length, 'call')} of the programs' functions at this step, ` +
+      'in the order they ran. Choose one to see its source.'
+    : 'The program makes no call of its own at this step. Choose a call to see its source.';
+  callButtons(list, programCalls, 0, chosen, choose);
+  callButtons(own, ownCalls, programCalls.length, chosen, choose);
+  const call = all[chosen];
+  const place = functionOf(call.name, call.path);
+  if (!place || !sources) {
+    el(view, 'p', {}, `The source of ${call.name} (${call.path}) is not among the embedded files.`);
+    return;
+  }
+  el(view, 'h3', { class: 'function' },
+    `${call.name} in ${call.path}, lines ${place.first} to ${place.last}: the function that ran`);
+  listing(view, call.path, place.first, place.last, () => 'ran', `the source of ${call.name}`).classList.add('own');
+  const line = callLine(call);
+  if (call.driver) {
+    const driver = functionOf(call.driver.name, call.driver.path);
+    if (driver) {
+      const where = line ? `the call is on line ${line}` : 'the call is inside it';
+      el(view, 'h3', { class: 'driver' },
+        `called from ${call.driver.name} in ${call.driver.path}, lines ${driver.first} to ${driver.last}: ${where}`);
+      listing(view, call.driver.path, driver.first, driver.last, (k) => (k === line ? 'call' : ''),
+        `the source of ${call.driver.name}`).classList.add('caller');
+    }
+  }
+  const file = el(view, 'details', { class: 'file' });
+  el(file, 'summary', {}, `The whole file ${call.path}`);
+  const files = sources.files;
+  file.addEventListener('toggle', () => {
+    if (!file.open || file.querySelector('pre')) return;
+    const sameFile = call.driver && call.driver.path === call.path;
+    const pre = listing(file, call.path, 1, (files.get(call.path) || []).length, (k) => {
+      if (sameFile && k === line) return 'call';
+      return k >= place.first && k <= place.last ? 'ran' : '';
+    }, `the file ${call.path}`);
+    pre.style.maxHeight = '28rem';
+    const top = /** @type {HTMLElement | null} */ (pre.querySelector(`[data-line="${place.first}"]`));
+    if (top) pre.scrollTop = top.offsetTop - pre.offsetTop - 8;
+  });
+}

@@ -1,0 +1,161 @@
+// Binary text to integer: both decimal_convert rules (Wendlecrest's
+// lenient, Hestergrove's strict) on each string, one step a character read
+// from the right, drawn as the string's characters with their bits; in
+// memory the characters and the lenient rule's variables.
+import { el, clear } from './dom.js';
+import { drawCells } from './draw.js';
+import { memoryHeading, arrayRow } from './memory.js';
+import { bits32 } from './text.js';
+
+/** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./types').Step} Step */
+/** @typedef {import('./convert_json').ConvertRun} ConvertRun */
+/** @typedef {import('./convert_json').ConvertItem} ConvertItem */
+
+/**
+ * A character as a cell shows it: itself when printable, else a dot.
+ * @param {string} c
+ */
+function shownChar(c) {
+  return c >= ' ' && c <= '~' ? c : '\u00b7';
+}
+
+/**
+ * @param {ConvertItem} item
+ * @returns {number | null} where the strict rule stops on a foreign character
+ */
+function stopPosition(item) {
+  return item.stop && item.stop.reason === 'foreign' ? item.stop.position : null;
+}
+
+/**
+ * One step a character, then one for the string's results. At a
+ * character the program is inside its decimal_convert call; the value so
+ * far comes from the explorer's own calls of it on the tail read so far.
+ * @param {ConvertRun} data
+ * @returns {Step[]}
+ */
+export function convertSteps(data) {
+  /** @type {Step[]} */
+  const steps = [];
+  data.items.forEach((item, n) => {
+    const stopAt = stopPosition(item);
+    const refused = item.stop && item.stop.reason === 'too_long' ? ` ${item.stop.note};` : '';
+    const lines = () => data.items.slice(0, n).map((i) => i.lenientLine + i.strictLine).join('');
+    const running = item.calls.filter((c) => c.name === 'decimal_convert').slice(0, 1);
+    item.digits.forEach((d, k) => {
+      const stop = item.stop && stopAt === d.position ? ` ${item.stop.note}` : '';
+      const note = `${item.note}${k === 0 ? refused : ''} ${d.note}${stop}`;
+      steps.push({ note, label: note, calls: running, ownCalls: d.calls, lines,
+        draw: (panel) => drawConversion(panel, item, k + 1, false),
+        table: (panel) => conversionTable(panel, item),
+        memory: (_, parent) => conversionMemory(parent, item, k + 1, false) });
+    });
+    const note = `${item.note}${refused} ${item.footer.join('; ')}`;
+    steps.push({ note, label: note, calls: item.calls,
+      lines: () => lines() + item.lenientLine + item.strictLine,
+      draw: (panel) => drawConversion(panel, item, item.digits.length, true),
+      table: (panel) => conversionTable(panel, item),
+      memory: (_, parent) => conversionMemory(parent, item, item.digits.length, true) });
+  });
+  return steps;
+}
+
+/**
+ * @param {Panel} panel
+ * @param {ConvertItem} item
+ * @param {number} upto the characters read
+ * @param {boolean} done
+ */
+function drawConversion(panel, item, upto, done) {
+  const stopAt = stopPosition(item);
+  // The characters left to right; digits[] runs from the right.
+  const cells = item.digits.slice().reverse().map((d) => {
+    const read = d.bit < upto;
+    const classes = [];
+    if (read) classes.push('read');
+    if (!done && d.bit === upto - 1) classes[0] = 'current';
+    if (stopAt === d.position && (read || done)) classes.push('stop');
+    if (d.bit >= 32) classes.push('ignored');
+    return { text: shownChar(d.char), below: String(d.bit), className: classes.join(' '),
+      data: { 'data-position': d.position, 'data-bit': d.bit } };
+  });
+  const footer = done || upto === 0 ? item.footer : item.digits[upto - 1].footer;
+  drawCells(panel, item.caption, cells, footer);
+}
+
+/**
+ * @param {Panel} panel
+ * @param {ConvertItem} item
+ */
+function conversionTable(panel, item) {
+  const table = panel.view.state;
+  clear(table);
+  const row = el(table, 'tr');
+  el(row, 'th', { scope: 'row' }, 'lenient');
+  el(row, 'td', { class: 'lenient' }, String(item.lenient));
+  el(row, 'th', { scope: 'row' }, 'strict');
+  el(row, 'td', { class: 'strict' }, String(item.strict));
+  clear(panel.view.extra);
+}
+
+/**
+ * @param {HTMLElement} parent
+ * @param {ConvertItem} item
+ * @param {number} upto
+ * @param {boolean} done
+ */
+function conversionMemory(parent, item, upto, done) {
+  const chars = item.digits.slice().reverse();
+  const current = !done && upto > 0 ? item.digits[upto - 1] : null;
+  const stopAt = stopPosition(item);
+  const length = item.text.length;
+  memoryHeading(parent, `text: ${length + 1} chars, the string and its terminating '\\0'`);
+  arrayRow(parent, 'text[]', [...chars.map((d) => d.char), '\0'], { headed: true,
+    current: current ? current.position : -1, stop: stopAt === null ? -1 : stopAt,
+    value: (slot, c, i) => {
+      const code = c.charCodeAt(0);
+      el(slot, 'span', { title: `byte ${code}, bits ${code.toString(2).padStart(8, '0')}` },
+        i === length ? "'\\0'" : `'${shownChar(c)}'`);
+    },
+  });
+  const value = upto > 0 ? item.digits[upto - 1].value : 0;
+  memoryHeading(parent, 'the lenient rule\'s variables');
+  const vars = el(parent, 'p', { class: 'vars' });
+  el(vars, 'span', {}, `length = ${length}; bit = ${done ? Math.min(length, 32) : current ? current.bit : 0}; sum = ${value >>> 0} `);
+  el(vars, 'span', { title: bits32(value) }, `(bits ${bits32(value)})`);
+  // A value is returned once the loop is over, never in the middle of it.
+  if (done) el(vars, 'span', {}, `; returns ${item.lenient}`);
+  const strict = el(parent, 'p', { class: 'strict' });
+  strict.textContent = item.stop ? `strict rule: ${item.stop.note}`
+    : `strict rule: every character is a binary digit, returns ${item.strict} at the end`;
+  return `The string as decimal_convert reads it, from the right: ${current
+    ? `text[${current.position}] is read as bit ${current.bit}; the value so far is ${value}`
+    : `read; lenient ${item.lenient}, strict ${item.strict}`}.`;
+}
+
+/** @param {number} n */
+const ones = (n) => '1'.repeat(n);
+
+/** @type {import('./types').Technique} */
+export const convert = {
+  command: 'convert',
+  steps: convertSteps,
+  legend: [
+    ['cell', 'current', 'character read in this step'], ['cell', 'read', 'characters read so far'],
+    ['cell', 'stop', 'where the strict rule stops'], ['cell', 'ignored', 'bit 32 and beyond: no place in the result'],
+  ],
+  examples: [
+    ['Hestergrove\'s strings (built in)', null],
+    ['Over 32 characters: the lenient rule ignores bit 32 on, the strict rule refuses',
+      `1${'0'.repeat(32)}\n${ones(40)}\n${ones(32)}\n`],
+    ['Characters other than 0 and 1', '10a1\n12\n1 1\n0b101\n'],
+    ['Bit 31, the sign bit', `1${'0'.repeat(31)}\n0${ones(31)}\n`],
+    ['An empty string and leading zeros', '\n0001\n000\n'],
+  ],
+  random: () => `${Array.from({ length: 6 }, () => Array.from({ length: 1 + Math.floor(Math.random() * 12) },
+    () => (Math.random() < 0.08 ? 'x' : String(Math.floor(Math.random() * 2)))).join('')).join('\n')}\n`,
+  mainCalls: ['decimal_convert'],
+  rows: 6,
+  drawingRole: 'img',
+};

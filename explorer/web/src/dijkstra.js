@@ -1,0 +1,353 @@
+// Shortest paths: the graph module's Dijkstra steps as Quillstep and
+// Marrowfen make them, drawn as the graph with each node's distance, the
+// node just visited and the edges just relaxed; beside it each node's
+// state and its shortest path so far; in memory the edge records and the
+// three arrays.
+import { el, svg, clear, distanceSlot, intSlot, SVG } from './dom.js';
+import { frame, drawingWidth, markers, caption, captionExtra } from './draw.js';
+import { graphLayout, hasEdge, edgeGeometry, loopGeometry, distanceBoxes, placeWeights } from './layout.js';
+import { memoryHeading, arrayRow } from './memory.js';
+import { setUpEdit, editAfterRun, cancelEdit, chooseNode, matrixText } from './graph_edit.js';
+import { plural } from './text.js';
+
+/** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./types').Step} Step */
+/** @typedef {import('./dijkstra_json').DijkstraRun} DijkstraRun */
+/** @typedef {DijkstraRun['steps'][number]} RunStep */
+
+/**
+ * What a step shows: the recorder's step (null for the final picture),
+ * the arrays after it, each node's parent so far and the nodes it lowered.
+ * @typedef {object} GraphState
+ * @property {RunStep | null} step
+ * @property {DijkstraRun['steps'][number]['memory']} memory
+ * @property {number[]} via
+ * @property {boolean} final
+ * @property {Set<number>} lowered
+ * @property {string} caption
+ */
+
+const outcomeClass = /** @type {const} */ ({ lowered: 'lowered', visited: 'visited', not_shorter: 'not-shorter',
+  past_inf: 'past-inf' });
+
+/**
+ * The steps of a run. Distances, flags and path are what the programs'
+ * arrays held after each step, as the recorder read them; the page keeps
+ * only each node's parent so far (the node whose edge last lowered it),
+ * which no array of the programs holds.
+ * @param {DijkstraRun} data
+ * @returns {Step[]}
+ */
+export function dijkstraSteps(data) {
+  const via = new Array(data.count).fill(-1);
+  let widest = 3;
+  for (const s of data.steps) for (const e of s.edges) widest = Math.max(widest, e.after.length);
+  let lines = data.listing;
+  /** @type {{ state: GraphState, lines: string, calls: RunStep['calls'], note: string, list: RunStep | null }[]} */
+  const shown = data.steps.map((s) => {
+    for (const e of s.edges) if (e.outcome === 'lowered') via[e.to] = e.from;
+    lines += s.block;
+    const state = { step: s, memory: s.memory, via: via.slice(), final: false, caption: s.caption,
+      lowered: new Set(s.edges.filter((e) => e.outcome === 'lowered').map((e) => e.to)) };
+    return { state, lines, calls: s.calls, note: s.note, list: s.edges.length > 3 ? s : null };
+  });
+  const end = shown[shown.length - 1].state;
+  shown.push({
+    state: { step: null, memory: { ...end.memory, changed: [] }, via: data.parents, final: true,
+      lowered: new Set(), caption: data.endCaption },
+    lines: lines + data.pathArrows + data.steps[data.steps.length - 1].block,
+    calls: data.endCalls,
+    note: data.end,
+    list: null,
+  });
+  return shown.map((st) => ({
+    note: st.note,
+    list: st.list ? [`${st.list.caption}:`, st.list.edges.map((e) => e.note)] : null,
+    calls: st.calls,
+    lines: () => st.lines,
+    label: st.state.final ? st.state.caption : st.note,
+    draw: (panel) => drawGraph(panel, st.state, widest),
+    table: (panel) => dijkstraTable(panel, st.state),
+    memory: (panel, parent) => dijkstraMemory(panel, parent, st.state),
+  }));
+}
+
+/**
+ * @param {Panel} panel
+ * @param {GraphState} state
+ * @param {number} widest the longest distance text of the run
+ */
+function drawGraph(panel, state, widest) {
+  const data = /** @type {DijkstraRun} */ (panel.data);
+  const n = data.count;
+  const { memory, final, step } = state;
+  const drawing = panel.view.svg;
+  const width = drawingWidth(panel);
+  const title = state.caption;
+  const layout = graphLayout(n, width, widest, captionExtra(title, width));
+  frame(panel, layout.height);
+  markers(drawing, 'dijkstra');
+  const { places, r } = layout;
+  caption(drawing, title, width);
+  /** @type {Map<string, RunStep['edges'][number]['outcome']>} */
+  const outcome = new Map();
+  if (step) for (const e of step.edges) outcome.set(`${e.from},${e.to}`, e.outcome);
+  const quietAll = n > 7;
+  const boxes = distanceBoxes(layout, width, memory.distances);
+  const edges = svg(drawing, 'g', { class: `edges${layout.dense ? ' dense' : ''}` });
+  const above = svg(drawing, 'g', { class: 'edges' });
+  /** @type {{ key: string, text: string, geometry: ReturnType<typeof edgeGeometry> | null, loop: { lx: number, ly: number } | null, group: SVGElement, shown: boolean }[]} */
+  const weights = [];
+  for (let i = 0; i < n; i++) {
+    for (let j = 0; j < n; j++) {
+      if (!hasEdge(data.weights, n, i, j)) continue;
+      const w = data.weights[i * n + j];
+      const kind = outcome.get(`${i},${j}`);
+      const tree = state.via[j] === i;
+      const classes = ['edge'];
+      let marker = 'plain';
+      if (tree) { classes.push('tree'); marker = 'tree'; }
+      if (kind) {
+        classes.push(outcomeClass[kind]);
+        marker = kind === 'lowered' ? 'lowered' : 'bad';
+      } else if (final && !tree) classes.push('faint');
+      const quiet = quietAll && !kind && !(final && tree);
+      if (quiet) classes.push('quiet');
+      // The step's edges go on top of the others.
+      const group = /** @type {SVGElement} */ (document.createElementNS(SVG, 'g'));
+      group.setAttribute('class', classes.join(' '));
+      group.setAttribute('data-from', String(i));
+      group.setAttribute('data-to', String(j));
+      (kind || tree ? above : edges).appendChild(group);
+      const loop = i === j ? loopGeometry(places[i], [layout.cx, layout.cy], r) : null;
+      const geometry = i === j ? null
+        : edgeGeometry(places[i], places[j], r, hasEdge(data.weights, n, j, i) ? (layout.dense ? 7 : 12) : 0);
+      const d = loop ? loop.d : /** @type {NonNullable<typeof geometry>} */ (geometry).d;
+      svg(group, 'title', {}, `edge ${i} \u2192 ${j}, weight ${w}`);
+      if (quiet) svg(group, 'path', { d, class: 'hit' });
+      svg(group, 'path', { d, 'marker-end': `url(#dijkstra-arrow-${marker})` });
+      weights.push({ key: `${i},${j}`, text: String(w), geometry, loop, group, shown: !quiet });
+    }
+  }
+  // The weights shown together are placed clear of each other and of the
+  // nodes; on a crowded ring one with no room, like a quiet one, shows on
+  // hover at its curve's middle.
+  const spots = placeWeights(weights.filter((w) => w.shown), layout, boxes, layout.dense);
+  for (const w of weights) {
+    const spot = spots.get(w.key);
+    const middle = w.loop || /** @type {NonNullable<typeof w.geometry>} */ (w.geometry);
+    const [x, y] = spot || [middle.lx, middle.ly];
+    svg(w.group, 'text', { x: x.toFixed(1), y: y.toFixed(1), class: spot === null ? 'weight crowded' : 'weight' }, w.text);
+  }
+  for (let i = 0; i < n; i++) {
+    const classes = ['node'];
+    if (memory.visited[i]) classes.push('visited');
+    if (step && step.node === i) classes.push('current');
+    if (state.lowered.has(i)) classes.push('changed');
+    if (panel.own.chosen === i) classes.push('chosen');
+    const distance = memory.distances[i];
+    // Its name starts with what it shows, the node's number and distance.
+    const group = svg(drawing, 'g', { class: classes.join(' '), 'data-node': i, tabindex: 0, role: 'button',
+      'aria-label': `${i} ${distance}: node ${i}, distance ${distance}${memory.visited[i] ? ', visited' : ''}; ` +
+        'choose it for an edge' });
+    const [x, y] = places[i];
+    svg(group, 'circle', { cx: x.toFixed(1), cy: y.toFixed(1), r });
+    svg(group, 'text', { x: x.toFixed(1), y: y.toFixed(1), class: 'label', 'font-size': r < 13 ? 11 : 13 }, String(i));
+    const box = boxes[i];
+    svg(group, 'rect', { x: box.x.toFixed(1), y: box.y.toFixed(1), width: box.width.toFixed(1),
+      height: box.height, rx: 3, class: 'dist-box' });
+    svg(group, 'text', { x: (box.x + box.width / 2).toFixed(1), y: (box.y + box.height / 2 + 4).toFixed(1),
+      class: 'dist', 'text-anchor': 'middle' }, distance);
+    /** @param {boolean} on */
+    const near = (on) => {
+      for (const edge of drawing.querySelectorAll(`.edge[data-from="${i}"]`)) edge.classList.toggle('near', on);
+    };
+    group.addEventListener('pointerenter', () => near(true));
+    group.addEventListener('pointerleave', () => near(false));
+    group.addEventListener('focus', () => near(true));
+    group.addEventListener('blur', () => near(false));
+    group.addEventListener('click', () => chooseNode(panel, i));
+    group.addEventListener('keydown', (event) => {
+      const key = /** @type {KeyboardEvent} */ (event).key;
+      if (key === 'Enter' || key === ' ') {
+        event.preventDefault();
+        chooseNode(panel, i);
+      }
+    });
+  }
+}
+
+/**
+ * The nodes along the parents from source to node, or null when the
+ * parents do not reach it.
+ * @param {number[]} parents
+ * @param {number} source
+ * @param {number} node
+ */
+export function pathTo(parents, source, node) {
+  const nodes = [node];
+  while (nodes[0] !== source && parents[nodes[0]] >= 0 && nodes.length <= parents.length) {
+    nodes.unshift(parents[nodes[0]]);
+  }
+  return nodes[0] === source ? nodes : null;
+}
+
+/**
+ * Each node's state after the step, and each node's shortest path.
+ * @param {Panel} panel
+ * @param {GraphState} state
+ */
+function dijkstraTable(panel, state) {
+  const data = /** @type {DijkstraRun} */ (panel.data);
+  const { view } = panel;
+  const table = view.state;
+  clear(table);
+  el(table, 'caption', { class: 'sr' }, 'Each node after this step');
+  const head = el(table, 'tr');
+  for (const title of ['node', 'distance', 'visited', state.final ? 'parent' : 'via']) el(head, 'th', { scope: 'col' }, title);
+  for (let i = 0; i < data.count; i++) {
+    const row = el(table, 'tr', { class: state.step && state.step.node === i ? 'current' : undefined });
+    el(row, 'td', {}, String(i));
+    el(row, 'td', { class: `distance${state.lowered.has(i) ? ' changed' : ''}` }, state.memory.distances[i]);
+    el(row, 'td', { class: 'visited' }, state.memory.visited[i] ? 'yes' : 'no');
+    el(row, 'td', { class: 'parent' }, state.via[i] >= 0 ? String(state.via[i]) : '');
+  }
+  // Each node's shortest path along the tree, apart from the visiting
+  // order (which the programs print as "Path"): a path is known once its
+  // node is visited.
+  const extra = view.extra;
+  clear(extra);
+  const order = state.memory.path.filter((node) => node >= 0);
+  el(extra, 'h2', {}, 'Visiting order');
+  el(extra, 'p', { class: 'order' }, `${order.join(' ')}: the order the nodes were visited, which print_path ` +
+    'prints as "Path"; it is not a path along the edges.');
+  el(extra, 'h2', {}, state.final ? 'Shortest paths from the source' : 'Shortest paths found so far');
+  const list = el(extra, 'ul', { class: 'paths' });
+  for (let i = 0; i < data.count; i++) {
+    if (!state.final && !state.memory.visited[i]) continue;
+    const nodes = pathTo(state.via, data.source, i);
+    const distance = state.memory.distances[i];
+    el(list, 'li', { 'data-node': i }, nodes && distance !== 'INF'
+      ? `to ${i}: ${nodes.join(' \u2192 ')} (distance ${distance})` : `to ${i}: not reachable (INF)`);
+  }
+}
+
+/**
+ * The graph's edge records as make_graph linked them, and the arrays.
+ * @param {Panel} panel
+ * @param {HTMLElement} parent
+ * @param {GraphState} state
+ */
+function dijkstraMemory(panel, parent, state) {
+  const data = /** @type {DijkstraRun} */ (panel.data);
+  const step = state.step;
+  const calls = panel.steps[panel.index].calls || [];
+  const selected = calls[panel.call === null ? 0 : panel.call];
+  memoryHeading(parent, `graph: ${plural(data.count, 'graph_node record')} from make_graph, each with its edge list`);
+  const lists = el(parent, 'div', { class: 'lists', tabindex: data.count > 8 ? 0 : undefined,
+    role: data.count > 8 ? 'region' : undefined, 'aria-label': data.count > 8 ? 'the edge lists' : undefined });
+  const walkedNode = step ? step.node : -1;
+  const updates = calls.filter((c) => c.name === 'update_distance');
+  data.lists.forEach((records, i) => {
+    const walked = i === walkedNode;
+    const row = el(lists, 'div', { class: 'list', role: 'list', 'data-node': i,
+      'aria-label': `graph[${i}]: ${records.length === 0 ? 'no edge' : plural(records.length, 'edge record')}` });
+    const header = el(row, 'span', { class: `record header${walked ? ' walked' : ''}`, role: 'listitem' });
+    el(header, 'span', {}, `graph[${i}]`);
+    el(header, 'span', {}, `index ${i}`);
+    el(header, 'span', {}, 'edges');
+    records.forEach(([target, weight], k) => {
+      el(row, 'span', { class: 'arrow', 'aria-hidden': 'true' }, '\u2192');
+      const classes = ['record'];
+      if (walked) classes.push('walked');
+      if (walked && state.lowered.has(target)) classes.push('lowered');
+      if (walked && selected && selected.name === 'update_distance' && updates.indexOf(selected) === k) {
+        classes.push('selected');
+      }
+      const record = el(row, 'span', { class: classes.join(' '), role: 'listitem', 'data-target': target,
+        'data-weight': weight });
+      el(record, 'span', {}, `target ${target}`);
+      el(record, 'span', {}, `weight ${weight}`);
+      el(record, 'span', {}, 'next');
+    });
+    el(row, 'span', { class: 'arrow', 'aria-hidden': 'true' }, '\u2192');
+    el(row, 'span', { class: 'null' }, 'nullptr');
+  });
+  const { memory } = state;
+  /** @param {string} name */
+  const changed = (name) => new Set((memory.changed || []).filter((c) => c.array === name).map((c) => c.slot));
+  arrayRow(parent, `distances[${data.count}] (std::uint32_t)`, memory.distances,
+    { changed: changed('distances'), value: (slot, v) => distanceSlot(slot, v) });
+  arrayRow(parent, `visited[${data.count}] (std::int32_t)`, memory.visited,
+    { changed: changed('visited'), value: (slot, v) => intSlot(slot, v) });
+  arrayRow(parent, `path[${data.count}] (std::int32_t)`, memory.path,
+    { changed: changed('path'), value: (slot, v) => intSlot(slot, v) });
+  const touched = (memory.changed || []).map((c) => `${c.array}[${c.slot}]`);
+  return `The graph's edge records in list order, then distances, visited and path after this step` +
+    `${touched.length ? `; changed: ${touched.join(', ')}` : '; nothing changed'}.` +
+    `${step ? ` The loop walks graph[${step.node}]'s list.` : ''}`;
+}
+
+/** @param {number} n */
+function denseMatrix(n) {
+  const weights = [];
+  for (let i = 0; i < n; i++) for (let j = 0; j < n; j++) weights.push(i === j ? 0 : 1 + ((i * 7 + j * 13) % 40));
+  return matrixText(weights, n);
+}
+
+/**
+ * @param {number} low
+ * @param {number} high
+ */
+function randomInt(low, high) {
+  return low + Math.floor(Math.random() * (high - low + 1));
+}
+
+/** @type {import('./types').Technique} */
+export const dijkstra = {
+  command: 'dijkstra',
+  steps: dijkstraSteps,
+  legend: [
+    ['node', 'visited', 'visited node'], ['node', 'current', 'node visited in this step'],
+    ['edge', 'lowered', 'edge that lowered a distance'],
+    ['edge', 'not-shorter', 'edge that changed nothing (visited, not shorter or past INF)'],
+    ['edge', 'tree', 'edge of the shortest-path tree (so far)'], ['edge', '', 'other edge'],
+    ['text', 'dist', 'a node\'s distance, as print_distance writes it'],
+  ],
+  examples: [
+    ['The programs\' graph (built in)', null],
+    ['A node that cannot be reached (from 1)', '0 7 -1 -1\n-1 0 3 -1\n2 -1 0 -1\n-1 -1 1 0\n', 1],
+    ['A negative weight: a visited node is never lowered again', ' 0   1  5\n-1   0 -1\n-1 -10  0\n', 0],
+    ['Weights near 2^31: a sum past 2^31 - 1 prints negative, then one carries past INF',
+      '0 2147483647 -1 -1\n-1 0 2147483647 -1\n-1 -1 0 5\n-1 -1 -1 0\n', 0],
+    ['A self-loop and a tie: the lowest number is visited first', '3 2 2 -1\n-1 0 -1 1\n-1 -1 0 1\n-1 -1 -1 0\n', 0],
+    ['26 nodes, an edge between every two', () => denseMatrix(26), 0],
+  ],
+  random: () => {
+    const n = randomInt(4, 8);
+    const weights = [];
+    for (let i = 0; i < n; i++) {
+      for (let j = 0; j < n; j++) weights.push(i !== j && Math.random() < 0.35 ? randomInt(1, 20) : i === j ? 0 : -1);
+    }
+    return matrixText(weights, n);
+  },
+  mainCalls: ['update_distance', 'init_distance_map', 'print_path'],
+  rows: 6,
+  // The nodes are buttons (for editing), which an image role would hide.
+  drawingRole: 'group',
+  setUp: setUpEdit,
+  afterRun: (panel) => {
+    const source = /** @type {HTMLInputElement} */ (panel.sourceInput);
+    source.max = String(panel.data.count - 1);
+    const hint = document.getElementById('dijkstra-source-hint');
+    if (hint) hint.textContent = `0 to ${panel.data.count - 1}; Enter or a change runs again`;
+    editAfterRun(panel);
+  },
+  // The matrix and its drawing go together: typing in one redraws the other.
+  edited: (panel) => {
+    if (panel.own.chosen !== null) cancelEdit(panel);
+    clearTimeout(panel.typing);
+    panel.typing = setTimeout(() => panel.actions.run({ history: 'replace', keepStep: true }), 400);
+  },
+  cancel: cancelEdit,
+};

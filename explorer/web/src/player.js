@@ -1,0 +1,477 @@
+// The player: each tab's panel, its run of the recorder and its steps,
+// shown one at a time (Next, Back, Home, End, the slider, Play), the
+// address that carries the run, and the keys. It knows the techniques only
+// through what each one exports.
+import { el, clear, find } from './dom.js';
+import { clamp, utf8Length } from './text.js';
+import { drawLegend, drawingWidth } from './draw.js';
+import { renderCode } from './code.js';
+import { renderMemory } from './memory.js';
+import { showProblem, clearProblem, clearMarks, guardLimit, INPUT_LIMIT, LIMIT_MESSAGE } from './editor.js';
+import { writeFragment, readFragment } from './address.js';
+import { techniques } from './techniques.js';
+
+/** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./types').RunHow} RunHow */
+/** @typedef {import('./types').Technique} Technique */
+/** @typedef {import('./recorder').Recorder} Recorder */
+
+const commands = techniques.map((t) => t.command);
+/** @type {Record<string, Panel>} */
+const panels = {};
+/** @type {Recorder | null} */
+let recorder = null;
+
+const KEPT_LAST = 'The drawing still shows the last run that read correctly.';
+const KEPT_BUILTIN = 'The drawing shows the built-in data meanwhile.';
+
+function currentPanel() {
+  return panels[document.body.dataset.command || commands[0]];
+}
+
+/**
+ * Runs the editor's input; gives whether it read correctly. Bad input
+ * shows its message and leaves the last good run on screen.
+ * @param {Panel} panel
+ * @param {RunHow} [how]
+ */
+function run(panel, how = {}) {
+  if (!recorder) return false;
+  stop(panel);
+  const text = panel.input.value;
+  const source = panel.sourceInput ? panel.sourceInput.value.trim() : '0';
+  const data = utf8Length(text) > INPUT_LIMIT
+    ? { ok: false, error: LIMIT_MESSAGE, line: null, column: null, whole: true }
+    : recorder.run(panel.command, text, source);
+  if (!data.ok) {
+    const kept = !panel.ran ? '' : panel.ran.text === panel.builtin ? KEPT_BUILTIN : KEPT_LAST;
+    showProblem(panel, data, how.history === 'push', kept);
+    return false;
+  }
+  clearProblem(panel);
+  const keep = how.keepStep ? panel.index : 0;
+  panel.data = data;
+  panel.ran = { text, source };
+  panel.call = null;
+  panel.steps = panel.technique.steps(data);
+  panel.index = clamp(how.step !== undefined ? how.step : keep, 0, panel.steps.length - 1);
+  if (panel.technique.afterRun) panel.technique.afterRun(panel);
+  show(panel);
+  if (how.history) writeAddress(panel, how.history);
+  return true;
+}
+
+/**
+ * Where the focus is inside a pane that a step draws again, to put it
+ * back on the same mark afterwards: the pane, and the attribute and value
+ * that name the mark.
+ * @param {Panel} panel
+ */
+function focusPlace(panel) {
+  const active = document.activeElement;
+  if (!active || active === document.body) return null;
+  const { svg, code, memory } = panel.view;
+  const pane = [svg, code, memory].find((p) => p.contains(active));
+  if (!pane) return null;
+  for (const name of ['data-node', 'data-call', 'data-key', 'data-slot']) {
+    const mark = active.closest(`[${name}]`);
+    if (mark && pane.contains(mark)) return { pane, name, value: mark.getAttribute(name) };
+  }
+  return { pane, name: null, value: null };
+}
+
+/**
+ * @param {NonNullable<ReturnType<typeof focusPlace>>} place
+ */
+function restoreFocus(place) {
+  const mark = place.name ? place.pane.querySelector(`[${place.name}="${place.value}"]`) : null;
+  const target = /** @type {HTMLElement | SVGElement} */ (mark || place.pane);
+  if (document.activeElement !== target) target.focus({ preventScroll: true });
+}
+
+/**
+ * Shows the panel's current step: controls, note, drawing, table, code,
+ * memory and the output so far.
+ * @param {Panel} panel
+ * @param {boolean} [moved] drawn again for a zoom or pan, not a new step
+ */
+function show(panel, moved) {
+  const { view, steps } = panel;
+  const total = steps.length;
+  const index = panel.index;
+  view.first.disabled = view.back.disabled = index <= 0;
+  view.next.disabled = view.last.disabled = index >= total - 1;
+  view.play.disabled = total <= 1;
+  view.slider.disabled = total <= 1;
+  view.slider.max = String(Math.max(total, 1));
+  view.slider.value = String(index + 1);
+  if (total === 0) return;
+  const place = focusPlace(panel);
+  const counter = `Step ${index + 1} of ${total}`;
+  view.counter.textContent = counter;
+  view.slider.setAttribute('aria-valuetext', counter);
+  const step = steps[index];
+  clear(view.note);
+  if (step.list) {
+    el(view.note, 'p', {}, step.list[0]);
+    // A long list scrolls in its box, which a keyboard can reach.
+    const long = step.list[1].length > 8;
+    const list = el(view.note, 'ul', { tabindex: long ? 0 : undefined, role: long ? 'region' : undefined,
+      'aria-label': long ? 'what each edge did' : undefined });
+    for (const item of step.list[1]) el(list, 'li', {}, item);
+  } else {
+    el(view.note, 'p', {}, step.note);
+  }
+  view.svg.setAttribute('aria-label', `${counter}: ${step.label}`);
+  step.draw(panel, moved);
+  step.table(panel);
+  renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
+  renderMemory(panel);
+  view.lines.textContent = step.lines();
+  // Scrolled to its end in the next frame, which lays the page out anyway,
+  // rather than laying it out here once more.
+  requestAnimationFrame(() => { view.lines.scrollTop = view.lines.scrollHeight; });
+  view.link.href = address(panel);
+  if (place) restoreFocus(place);
+}
+
+/**
+ * A call chosen in the code pane: its source, and the memory it touched.
+ * @param {Panel} panel
+ * @param {number} k
+ */
+function chooseCall(panel, k) {
+  panel.call = k;
+  const step = panel.steps[panel.index];
+  renderCode(panel, step.calls, step.ownCalls || [], (j) => chooseCall(panel, j));
+  renderMemory(panel);
+  const button = /** @type {HTMLElement | null} */ (panel.view.code.querySelector(`button[data-call="${k}"]`));
+  if (button) button.focus();
+}
+
+/**
+ * @param {Panel} panel
+ * @param {number} index
+ */
+function go(panel, index) {
+  if (panel.steps.length === 0) return;
+  const to = clamp(index, 0, panel.steps.length - 1);
+  if (to === panel.index) return;
+  panel.index = to;
+  panel.call = null;
+  show(panel);
+  if (!panel.timer) writeAddressSoon(panel);
+}
+
+/** @param {Panel} panel */
+function stop(panel) {
+  if (!panel.timer) return;
+  clearInterval(panel.timer);
+  panel.timer = null;
+  panel.view.play.textContent = 'Play';
+  panel.view.play.setAttribute('aria-pressed', 'false');
+  writeAddressSoon(panel);
+}
+
+/** @param {Panel} panel */
+function play(panel) {
+  if (panel.timer) {
+    stop(panel);
+    return;
+  }
+  if (panel.steps.length <= 1) return;
+  if (panel.index >= panel.steps.length - 1) go(panel, 0);
+  const rate = Number(panel.view.speed.value);
+  panel.view.play.textContent = 'Pause';
+  panel.view.play.setAttribute('aria-pressed', 'true');
+  panel.timer = setInterval(() => {
+    go(panel, panel.index + 1);
+    if (panel.index >= panel.steps.length - 1) stop(panel);
+  }, 1000 / rate);
+}
+
+// ---- the address ----
+
+/** @param {Panel} panel */
+function address(panel) {
+  const { ran } = panel;
+  return writeFragment({ tab: panel.command, ran: ran ? {
+    input: ran.text === panel.builtin ? null : ran.text,
+    source: panel.sourceInput ? ran.source : null,
+    step: panel.index,
+  } : undefined });
+}
+
+/**
+ * @param {Panel} panel
+ * @param {'push' | 'replace'} mode
+ */
+function writeAddress(panel, mode) {
+  clearTimeout(panel.addressTimer);
+  const url = address(panel);
+  if (location.hash === url) return;
+  try {
+    if (mode === 'push') history.pushState(null, '', url);
+    else history.replaceState(null, '', url);
+  } catch (error) {
+    // An address the browser refuses (too long) leaves the page as it is.
+  }
+}
+
+/**
+ * Stepping by key repeats fast; the address follows once it settles.
+ * @param {Panel} panel
+ */
+function writeAddressSoon(panel) {
+  clearTimeout(panel.addressTimer);
+  panel.addressTimer = setTimeout(() => writeAddress(panel, 'replace'), 300);
+}
+
+/**
+ * Opens the run the address names; an address with no tab opens the
+ * first tab's built-in run. Bad input in it shows its message over the
+ * built-in run when the tab has shown nothing yet.
+ */
+function applyAddress() {
+  const wanted = readFragment(location.hash, commands);
+  const panel = panels[wanted ? wanted.tab : commands[0]];
+  selectTab(panel.command, false, null);
+  panel.view.examples.value = '';
+  panel.input.value = wanted && wanted.input !== null ? wanted.input : panel.builtin;
+  if (panel.sourceInput) panel.sourceInput.value = (wanted && wanted.source) || '0';
+  const step = wanted ? wanted.step : 0;
+  if (run(panel, { step }) || panel.data) return;
+  const typed = panel.input.value;
+  const source = panel.sourceInput ? panel.sourceInput.value : '0';
+  panel.input.value = panel.builtin;
+  if (panel.sourceInput) panel.sourceInput.value = '0';
+  run(panel);
+  panel.input.value = typed;
+  if (panel.sourceInput) panel.sourceInput.value = source;
+  run(panel);
+}
+
+// ---- tabs and set-up ----
+
+/**
+ * Shows a tab; its first showing runs its built-in data. history, when
+ * given, is how the address follows.
+ * @param {string} command
+ * @param {boolean} focus
+ * @param {'push' | 'replace' | null} mode
+ */
+function selectTab(command, focus, mode) {
+  for (const c of commands) {
+    const tab = find(document, `#tab-${c}`);
+    const selected = c === command;
+    tab.setAttribute('aria-selected', String(selected));
+    tab.tabIndex = selected ? 0 : -1;
+    find(document, `#panel-${c}`).hidden = !selected;
+    if (!selected) stop(panels[c]);
+    if (selected && focus) tab.focus();
+  }
+  document.body.dataset.command = command;
+  const panel = panels[command];
+  if (!recorder || mode === null) return;
+  // A panel drawn while hidden is drawn again by the resize observer,
+  // once it has its width.
+  if (!panel.ran && !panel.view.error.textContent) {
+    panel.input.value = panel.builtin;
+    run(panel);
+  }
+  writeAddress(panel, mode);
+}
+
+/**
+ * Puts new input in the editor and runs it (an example, Random, Reset).
+ * @param {Panel} panel
+ * @param {string} text
+ * @param {number} source
+ */
+function load(panel, text, source) {
+  if (!recorder) return;
+  panel.input.value = text;
+  if (panel.sourceInput) panel.sourceInput.value = String(source);
+  run(panel, { history: 'push' });
+}
+
+/** @param {Panel} panel */
+function setUpExamples(panel) {
+  const { technique } = panel;
+  const select = panel.view.examples;
+  el(select, 'option', { value: '' }, 'Choose\u2026');
+  technique.examples.forEach(([name], k) => el(select, 'option', { value: k }, name));
+  select.addEventListener('change', () => {
+    if (select.value === '' || !recorder) return;
+    const [, input, source] = technique.examples[Number(select.value)];
+    load(panel, input === null ? recorder.builtin(panel.command) : typeof input === 'function' ? input() : input,
+      source || 0);
+  });
+  panel.view.random.addEventListener('click', () => {
+    select.value = '';
+    load(panel, technique.random(), 0);
+  });
+  panel.view.reset.addEventListener('click', () => {
+    select.value = '';
+    if (recorder) load(panel, recorder.builtin(panel.command), 0);
+  });
+}
+
+/**
+ * @param {Technique} technique
+ * @returns {Panel}
+ */
+function setUpPanel(technique) {
+  const { command } = technique;
+  const section = find(document, `#panel-${command}`);
+  const label = find(find(section, '.editor'), 'label');
+  label.after(/** @type {HTMLTemplateElement} */ (find(document, '#editor')).content.cloneNode(true));
+  section.appendChild(/** @type {HTMLTemplateElement} */ (find(document, '#controls')).content.cloneNode(true));
+  /** @type {Record<string, Element>} */
+  const found = {};
+  for (const name of ['run', 'first', 'back', 'play', 'next', 'last', 'speed', 'slider', 'counter', 'link', 'error',
+    'kept', 'place', 'note', 'svg', 'zoom', 'edit', 'legend', 'state', 'extra', 'code', 'memory', 'lines',
+    'examples', 'random', 'reset']) {
+    found[name] = find(section, name === 'svg' ? '.drawing' : `.${name}`);
+    found[name].id = `${command}-${name}`;
+  }
+  const view = /** @type {import('./types').View} */ (/** @type {unknown} */ (found));
+  const input = /** @type {HTMLTextAreaElement} */ (find(section, 'textarea'));
+  input.id = `${command}-input`;
+  input.setAttribute('aria-describedby', `${command}-error`);
+  input.rows = technique.rows;
+  /** @type {Panel} */
+  const panel = { technique, command, view, input, backdrop: find(section, '.backdrop'), steps: [], index: 0,
+    data: null, ran: null, timer: null, builtin: '', call: null, own: {},
+    sourceInput: /** @type {HTMLInputElement | null} */ (document.getElementById(`${command}-source`)),
+    actions: { run: (how) => run(panel, how), show: (moved) => show(panel, moved) } };
+  view.svg.setAttribute('role', technique.drawingRole);
+  view.svg.setAttribute('aria-roledescription', 'drawing');
+  drawLegend(view.legend, technique.legend);
+  for (const control of [view.examples, view.random, view.reset]) control.disabled = true;
+  view.run.addEventListener('click', () => run(panel, { history: 'push' }));
+  view.first.addEventListener('click', () => go(panel, 0));
+  view.back.addEventListener('click', () => go(panel, panel.index - 1));
+  view.next.addEventListener('click', () => go(panel, panel.index + 1));
+  view.last.addEventListener('click', () => go(panel, panel.steps.length - 1));
+  view.play.addEventListener('click', () => play(panel));
+  view.speed.addEventListener('change', () => {
+    if (panel.timer) {
+      stop(panel);
+      play(panel);
+    }
+  });
+  view.slider.addEventListener('input', () => {
+    stop(panel);
+    go(panel, Number(view.slider.value) - 1);
+  });
+  view.link.addEventListener('click', (event) => {
+    event.preventDefault();
+    writeAddress(panel, 'replace');
+    const url = location.href;
+    if (navigator.clipboard) navigator.clipboard.writeText(url).catch(() => {});
+    view.link.textContent = 'Link in the address bar (copied)';
+    setTimeout(() => { view.link.textContent = 'Link to this step'; }, 2500);
+  });
+  setUpExamples(panel);
+  guardLimit(panel);
+  input.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      run(panel, { history: 'push' });
+    }
+  });
+  input.addEventListener('scroll', () => {
+    panel.backdrop.scrollTop = input.scrollTop;
+    panel.backdrop.scrollLeft = input.scrollLeft;
+  });
+  input.addEventListener('input', () => {
+    clearMarks(panel);
+    view.examples.value = '';
+    if (technique.edited) technique.edited(panel);
+  });
+  const source = panel.sourceInput;
+  if (source) {
+    source.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') {
+        event.preventDefault();
+        run(panel, { history: 'push' });
+      }
+    });
+    source.addEventListener('change', () => run(panel, { history: 'push' }));
+  }
+  if (technique.setUp) technique.setUp(panel);
+  const tab = find(document, `#tab-${command}`);
+  tab.addEventListener('click', () => selectTab(command, false, 'push'));
+  tab.addEventListener('keydown', (event) => {
+    const k = commands.indexOf(command);
+    const n = commands.length;
+    const to = /** @type {Record<string, number>} */ ({ ArrowRight: k + 1, ArrowLeft: k + n - 1, Home: 0,
+      End: n - 1 })[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    selectTab(commands[to % n], true, 'push');
+  });
+  return panel;
+}
+
+/**
+ * Sets every tab up, before the recorder has loaded: the controls are
+ * there at once, Run says it is loading.
+ */
+export function setUpPage() {
+  for (const technique of techniques) panels[technique.command] = setUpPanel(technique);
+  document.addEventListener('keydown', (event) => {
+    const target = /** @type {Element} */ (event.target);
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    const panel = currentPanel();
+    if (!panel) return;
+    if (event.key === 'Escape') {
+      if (panel.technique.cancel && panel.technique.cancel(panel)) event.preventDefault();
+      return;
+    }
+    if (target.matches('textarea, input, select, [role="tab"]')) return;
+    if (event.shiftKey && target.matches('.drawing')) return;
+    const to = /** @type {Record<string, number>} */ ({ ArrowRight: panel.index + 1, ArrowLeft: panel.index - 1,
+      Home: 0, End: panel.steps.length - 1 })[event.key];
+    if (to === undefined) return;
+    event.preventDefault();
+    stop(panel);
+    go(panel, to);
+  });
+  const resized = new ResizeObserver(() => {
+    const panel = currentPanel();
+    if (!panel || !panel.steps.length) return;
+    if (drawingWidth(panel) !== panel.drawnWidth) show(panel);
+  });
+  for (const command of commands) {
+    const box = panels[command].view.svg.parentElement;
+    if (box) resized.observe(box);
+  }
+  window.addEventListener('popstate', () => applyAddress());
+  window.addEventListener('hashchange', () => {
+    const wanted = readFragment(location.hash, commands);
+    const panel = wanted && panels[wanted.tab];
+    if (panel && address(panel) !== location.hash) applyAddress();
+  });
+  selectTab(commands[0], false, null);
+  for (const command of commands) panels[command].view.run.textContent = 'Loading\u2026';
+}
+
+/**
+ * The recorder has loaded: every control works, and the address's run (or
+ * the first tab's built-in one) is shown.
+ * @param {Recorder} loaded
+ */
+export function start(loaded) {
+  recorder = loaded;
+  for (const command of commands) {
+    const panel = panels[command];
+    panel.builtin = loaded.builtin(command);
+    panel.view.run.textContent = 'Run';
+    for (const control of [panel.view.run, panel.view.examples, panel.view.random, panel.view.reset]) {
+      control.disabled = false;
+    }
+  }
+  applyAddress();
+}

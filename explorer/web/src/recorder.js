@@ -1,0 +1,35 @@
+// The recorder: the programs' own functions compiled to WebAssembly
+// (explorer.js), wrapped for the page. Every answer is JSON.
+
+/**
+ * @typedef {object} Recorder
+ * @property {(command: string, text: string, source: string) => any} run
+ * @property {(command: string) => string} builtin the programs' built-in data, as input
+ * @property {() => any} sources the programs' files and where each function is in them
+ */
+
+/**
+ * @param {any} module the Emscripten module
+ * @returns {Recorder}
+ */
+export function makeRecorder(module) {
+  const runInModule = module.cwrap('explorer_run', 'string', ['string', 'number', 'number', 'string']);
+  const builtin = module.cwrap('explorer_builtin', 'string', ['string']);
+  const sources = module.cwrap('explorer_sources', 'string', []);
+  return {
+    // The input goes into the module's memory with its length, so every
+    // character of it, a NUL too, reaches the readers.
+    run(command, text, source) {
+      const size = module.lengthBytesUTF8(text);
+      const buffer = module._malloc(size + 1);
+      try {
+        module.stringToUTF8(text, buffer, size + 1);
+        return JSON.parse(runInModule(command, buffer, size, source));
+      } finally {
+        module._free(buffer);
+      }
+    },
+    builtin: (command) => builtin(command),
+    sources: () => JSON.parse(sources()),
+  };
+}

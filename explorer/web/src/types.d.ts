@@ -1,0 +1,103 @@
+// The shapes the page's modules pass between them: a technique, the steps
+// it makes of a run, and a tab's panel with its elements and state.
+
+/** One entry of a legend: the kind of mark, its class, what it means. */
+export type LegendEntry = [kind: 'node' | 'edge' | 'link' | 'cell' | 'text', className: string, text: string];
+
+/** A named example: its input (null for the built-in data), and the source node where one applies. */
+export type Example = [name: string, input: string | null | (() => string), source?: number];
+
+import type { Infer } from './shape_types';
+import type { callShape } from './call_json.js';
+
+/** One call of a program's function, as the recorder wrote it. */
+export type Call = Infer<typeof callShape>;
+
+/** One step as the player shows it. */
+export interface Step {
+  /** the step's note, as the recorder wrote it */
+  note: string;
+  /** a heading and its lines, shown in place of the note when there are many */
+  list?: [string, string[]] | null;
+  calls: Call[] | null;
+  /** the calls the explorer made to work a value out, which the program does not make */
+  ownCalls?: Call[];
+  /** the programs' output lines up to this step */
+  lines: () => string;
+  /** the drawing's own text for a screen reader */
+  label: string;
+  draw: (panel: Panel, moved?: boolean) => void;
+  table: (panel: Panel) => void;
+  /** fills the memory pane; gives its summary */
+  memory: (panel: Panel, parent: HTMLElement) => string;
+}
+
+export interface Technique {
+  command: string;
+  /** the steps of a run, from the recorder's JSON */
+  steps: (data: any) => Step[];
+  legend: LegendEntry[];
+  examples: Example[];
+  random: () => string;
+  /** the calls that do a step's work, shown first, in this order */
+  mainCalls: string[];
+  /** rows of the editor */
+  rows: number;
+  /** the drawing's role: a group when its marks are controls, else an image */
+  drawingRole: 'group' | 'img';
+  /** sets the tab's own controls up, once */
+  setUp?: (panel: Panel) => void;
+  /** after a run that read correctly */
+  afterRun?: (panel: Panel) => void;
+  /** after the learner edits the input by hand */
+  edited?: (panel: Panel) => void;
+  /** Escape in the tab; gives whether it undid anything */
+  cancel?: (panel: Panel) => boolean;
+}
+
+export interface View {
+  run: HTMLButtonElement; first: HTMLButtonElement; back: HTMLButtonElement; play: HTMLButtonElement;
+  next: HTMLButtonElement; last: HTMLButtonElement; speed: HTMLSelectElement; slider: HTMLInputElement;
+  counter: HTMLOutputElement; link: HTMLAnchorElement; error: HTMLElement; kept: HTMLElement;
+  place: HTMLElement; note: HTMLElement; svg: SVGSVGElement; zoom: HTMLElement; edit: HTMLElement;
+  legend: HTMLElement; state: HTMLTableElement; extra: HTMLElement; code: HTMLElement;
+  memory: HTMLElement; lines: HTMLElement; examples: HTMLSelectElement; random: HTMLButtonElement;
+  reset: HTMLButtonElement;
+}
+
+export interface Panel {
+  technique: Technique;
+  command: string;
+  view: View;
+  input: HTMLTextAreaElement;
+  backdrop: HTMLElement;
+  sourceInput: HTMLInputElement | null;
+  steps: Step[];
+  index: number;
+  /** the last run that read correctly */
+  data: any;
+  ran: { text: string; source: string } | null;
+  builtin: string;
+  /** the call chosen in the code pane, null for the step's main call */
+  call: number | null;
+  timer: ReturnType<typeof setInterval> | null;
+  addressTimer?: ReturnType<typeof setTimeout>;
+  typing?: ReturnType<typeof setTimeout>;
+  drawnWidth?: number;
+  /** a technique's own state (the graph editor's, the zoom) */
+  own: any;
+  /** the player's own doings, for a technique's controls */
+  actions: {
+    run: (how?: RunHow) => boolean;
+    show: (moved?: boolean) => void;
+  };
+}
+
+export interface RunHow {
+  /** how the address follows: a new entry, the same one, or not at all */
+  history?: 'push' | 'replace';
+  /** stay at the step shown (an edit of the graph) */
+  keepStep?: boolean;
+  /** the step to show, from 0 */
+  step?: number;
+}
