@@ -299,7 +299,7 @@ const NodeState *node_at(const AvlTree &tree, std::int64_t key)
 void shape_of(const AvlTree &tree, const NodeState *node, bool heights, std::string &out)
 {
     if (node == nullptr) {
-        out += "−";
+        out += empty_subtree;
         return;
     }
     out += std::to_string(node->key);
@@ -334,9 +334,41 @@ std::string rebalancing_text(const AvlStep &step)
     return std::string(rotation_name(step.rotation)) + " at " + std::to_string(step.at);
 }
 
+namespace
+{
+
+// The parts of a step's words that its caption and its note share.
+std::string insertion_words(const AvlStep &step)
+{
+    return "insert " + std::to_string(step.key);
+}
+
+constexpr const char *present_words = "already in the tree";
+constexpr const char *failure_words = "insert_node could not make the node, the key is left out";
+
+// "single_rotate_right at 10 lifts 20"; a step with a rotation only.
+std::string rotation_words(const AvlStep &step)
+{
+    return std::string(rotation_name(step.rotation)) + " at " + std::to_string(step.at) +
+           " lifts " + std::to_string(step.lifted);
+}
+
+} // namespace
+
+std::string avl_step_caption(const AvlStep &step)
+{
+    if (step.duplicate)
+        return insertion_words(step) + " again: " + present_words;
+    if (step.failed)
+        return insertion_words(step) + ": " + failure_words;
+    if (step.rotation == Rotation::none)
+        return insertion_words(step) + ": no rotation";
+    return insertion_words(step) + ": " + rotation_words(step);
+}
+
 std::string avl_step_note(const AvlStep &step)
 {
-    std::string out = "insert " + std::to_string(step.key) + ": ";
+    std::string out = insertion_words(step) + ": ";
     if (step.search_path.empty()) {
         out += "the tree was empty";
     } else {
@@ -345,15 +377,19 @@ std::string avl_step_note(const AvlStep &step)
             out += " " + std::to_string(k);
     }
     if (step.duplicate)
-        out += "; already in the tree, nothing changes";
+        out += std::string("; ") + present_words + ", nothing changes";
     else if (step.failed)
-        out += "; insert_node could not make the node, the key is left out";
+        out += std::string("; ") + failure_words;
     else if (step.rotation != Rotation::none)
-        out += std::string("; ") + rotation_name(step.rotation) + " at " + std::to_string(step.at) +
-               " lifts " + std::to_string(step.lifted);
+        out += "; " + rotation_words(step);
     if (!step.error.empty())
         out += "; recorder error: " + step.error;
     return out;
+}
+
+std::string avl_lines_note()
+{
+    return "(print_tree writes its lines once every key is in)";
 }
 
 std::string avl_trace(const AvlRun &run, bool calls)
@@ -404,7 +440,8 @@ std::string json_step(const AvlStep &s)
         .add("root", json_key(s.root))
         .add("changed", json_array(s.changed, json_node))
         .add("calls", json_calls(s.calls))
-        .add("note", json_string(avl_step_note(s)));
+        .add("note", json_string(avl_step_note(s)))
+        .add("caption", json_string(avl_step_caption(s)));
     if (rotated)
         step.add("previous", json_array(s.previous, [](const NodeState &n) {
                      return n.height < 0 ? std::string("null") : json_node(n);
@@ -422,6 +459,8 @@ std::string avl_json(const AvlRun &run)
         .add("steps", json_array(run.steps, json_step))
         .add("messages", json_string(run.messages))
         .add("printed", json_string(run.printed))
+        .add("empty", json_string(empty_subtree))
+        .add("linesNote", json_string(avl_lines_note()))
         .done();
 }
 
@@ -456,7 +495,7 @@ void tree_links(const AvlTree &tree, const NodeState &node, std::int64_t added, 
         const NodeState *child = children[side];
         if (child == nullptr) {
             out += "    " + node_id(node.key) + " -.- " + node_id(node.key) +
-                   (side == 0 ? "l" : "r") + "[\"−\"]:::gap\n";
+                   (side == 0 ? "l" : "r") + "[\"" + empty_subtree + "\"]:::gap\n";
             continue;
         }
         out += "    " + node_id(node.key) + " --> " + node_id(child->key) + node_label(*child);

@@ -65,8 +65,13 @@ struct AvlTree {
 // Brings tree from the step before step to step.
 void apply_step(AvlTree &tree, const AvlStep &step);
 
+// The mark of an empty subtree in the notes' tree shapes: U+2212, the minus
+// sign.
+constexpr const char *empty_subtree = "−";
+
 // The tree as "root (left, right)", a leaf as its key alone and an empty
-// subtree as "−"; with heights, every key is followed by ":height".
+// subtree as empty_subtree; with heights, every key is followed by
+// ":height".
 std::string tree_shape(const AvlTree &tree, bool heights);
 
 // The rebalancing in the words of Brindlecot's table: "none", "none:
@@ -74,8 +79,17 @@ std::string tree_shape(const AvlTree &tree, bool heights);
 // at, as "single_rotate_right at 50".
 std::string rebalancing_text(const AvlStep &step);
 
-// What a step did, in words: the search path and the rotation made.
+// A step's headline: "insert 30: single_rotate_right at 10 lifts 20",
+// "insert 25: no rotation", "insert 20 again: already in the tree".
+std::string avl_step_caption(const AvlStep &step);
+
+// What a step did, in words: the search path and the rotation made, in the
+// caption's words.
 std::string avl_step_note(const AvlStep &step);
+
+// When print_tree's lines come: "(print_tree writes its lines once every
+// key is in)".
+std::string avl_lines_note();
 
 // Each step's note and tree (and with calls, its calls), then print_tree's
 // lines.

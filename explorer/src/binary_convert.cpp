@@ -70,10 +70,34 @@ std::string binary_head_note(const BinaryRun &run)
     return v + ": divide by 2 until 0, each remainder a digit";
 }
 
-std::string division_note(const Division &d, std::size_t index)
+std::string binary_caption(const BinaryRun &run)
+{
+    if (run.divisions.empty())
+        return binary_head_note(run);
+    return "dividing " + std::to_string(run.value) +
+           " by 2: binary[], least significant digit first";
+}
+
+std::string binary_end_caption(const BinaryRun &run)
+{
+    return run.digits.empty() ? "" : "the string: binary[] copied in reverse";
+}
+
+std::vector<std::string> binary_footer(const BinaryRun &run)
+{
+    const Call &convert = run.calls.front();
+    return {convert.text + " = " + convert.result};
+}
+
+std::string division_words(const Division &d)
 {
     return std::to_string(d.dividend) + " / 2 = " + std::to_string(d.quotient) + " remainder " +
-           std::to_string(d.digit) + ": binary[" + std::to_string(index) +
+           std::to_string(d.digit);
+}
+
+std::string division_note(const Division &d, std::size_t index)
+{
+    return division_words(d) + ": binary[" + std::to_string(index) +
            "] = " + std::to_string(d.digit);
 }
 
@@ -113,6 +137,7 @@ std::string json_division(const BinaryRun &r, std::size_t i)
         .add("digit", json_number(d.digit))
         .add("note", json_string(division_note(d, i)))
         .add("calls", "[" + json_call(r.calls.front()) + "]")
+        .add("footer", "[" + json_string(division_words(d)) + "]")
         .done();
 }
 
@@ -130,6 +155,9 @@ std::string json_binary(const BinaryRun &r)
         .add("failed", r.failed ? "true" : "false")
         .add("line", json_string(r.line))
         .add("calls", json_calls(r.calls))
+        .add("caption", json_string(binary_caption(r)))
+        .add("endCaption", r.digits.empty() ? "null" : json_string(binary_end_caption(r)))
+        .add("footer", json_array(binary_footer(r), json_string))
         .done();
 }
 

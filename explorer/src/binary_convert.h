@@ -34,7 +34,22 @@ BinaryRun record_binary(std::int32_t value);
 // The value and how it is divided.
 std::string binary_head_note(const BinaryRun &run);
 
-// One division and the digit it stores.
+// The headline over a value's divisions: "dividing 6 by 2: binary[], least
+// significant digit first"; the head note for a value not divided.
+std::string binary_caption(const BinaryRun &run);
+
+// The headline over the copy out of binary[]: "the string: binary[] copied
+// in reverse"; empty when binary_convert gave no digit.
+std::string binary_end_caption(const BinaryRun &run);
+
+// What binary_convert gave, a line: "binary_convert(6) = \"110\"", in its
+// call's words.
+std::vector<std::string> binary_footer(const BinaryRun &run);
+
+// One division: "6 / 2 = 3 remainder 0".
+std::string division_words(const Division &division);
+
+// One division and the digit it stores: its words, then "binary[0] = 0".
 std::string division_note(const Division &division, std::size_t index);
 
 // The copy out of binary[]; empty when nothing was divided.

@@ -5,6 +5,7 @@
 #ifndef EXPLORER_CALLS_H
 #define EXPLORER_CALLS_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,17 @@ struct Call {
     std::string text;     // as "update_distance(distances, visited, 2, edge 2 → 1, weight 2)"
     std::string result;   // what it returned or did, in words; empty for nothing to say
     FunctionPlace driver; // name "" when the explorer itself makes the call
+    // Which of the driver's calls of the function this is, from 1 in the
+    // order of its lines; 0 for the only one it makes.
+    std::size_t site = 0;
 };
 
-// {"name","path","text","result","driver":{"name","path"}|null}, result null when empty.
+// The line of call's place in its driver's file, from 1; 0 without a driver
+// or when the driver's source has no such call.
+std::size_t driver_line(const Call &call);
+
+// {"name","path","text","result","driver":{"name","path","line"}|null}, result
+// null when empty, line null when driver_line gives 0.
 std::string json_call(const Call &call);
 
 std::string json_calls(const std::vector<Call> &calls);

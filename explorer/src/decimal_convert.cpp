@@ -93,20 +93,39 @@ std::string conversion_head_note(const ConversionRun &run)
     return run.digits.empty() ? text + ": no character, value 0" : text + ", read from the right:";
 }
 
+std::string conversion_caption(const ConversionRun &run)
+{
+    return "decimal_convert of " + literal(run.text) +
+           (run.digits.empty() ? ": no character" : ", bits below");
+}
+
+std::vector<std::string> conversion_footer(const ConversionRun &run)
+{
+    return {"lenient (Wendlecrest): " + std::to_string(run.lenient),
+            "strict (Hestergrove): " + std::to_string(run.strict)};
+}
+
+std::string digit_effect(const DigitStep &d)
+{
+    const std::string bit = "bit " + std::to_string(d.bit) + ": ";
+    if (d.bit >= 32)
+        return bit + "the 32-bit result has no bit " + std::to_string(d.bit) + ", adds 0";
+    if (d.character == '1')
+        return bit + "adds " + std::to_string(d.contribution);
+    if (d.character == '0')
+        return bit + "adds 0";
+    return bit + "not '1', adds 0 (lenient)";
+}
+
 std::string digit_note(const DigitStep &d)
 {
-    std::string line = "position " + std::to_string(d.position) + " " +
-                       quoted(std::string(1, d.character)) + ", bit " + std::to_string(d.bit) +
-                       ": ";
-    if (d.bit >= 32)
-        line += "the 32-bit result has no bit " + std::to_string(d.bit) + ", adds 0";
-    else if (d.character == '1')
-        line += "adds " + std::to_string(d.contribution);
-    else if (d.character == '0')
-        line += "adds 0";
-    else
-        line += "not '1', adds 0 (lenient)";
-    return line + ", value " + std::to_string(d.value);
+    return "position " + std::to_string(d.position) + " " + quoted(std::string(1, d.character)) +
+           ", " + digit_effect(d) + ", value " + std::to_string(d.value);
+}
+
+std::vector<std::string> digit_footer(const DigitStep &d)
+{
+    return {digit_effect(d), "value so far: " + std::to_string(d.value)};
 }
 
 std::string strict_stop_note(const ConversionRun &run)
@@ -157,6 +176,7 @@ std::string json_digit(const DigitStep &d)
         .add("value", json_number(d.value))
         .add("note", json_string(digit_note(d)))
         .add("calls", "[" + json_call(d.call) + "]")
+        .add("footer", json_array(digit_footer(d), json_string))
         .done();
 }
 
@@ -185,6 +205,8 @@ std::string json_conversion(const ConversionRun &r)
         .add("lenientLine", json_string(r.lenient_line))
         .add("strictLine", json_string(r.strict_line))
         .add("calls", json_calls(r.calls))
+        .add("caption", json_string(conversion_caption(r)))
+        .add("footer", json_array(conversion_footer(r), json_string))
         .done();
 }
 

@@ -53,8 +53,22 @@ ConversionRun record_conversion(const std::string &text);
 // The string and how it is read.
 std::string conversion_head_note(const ConversionRun &run);
 
-// One character: its bit and what it adds.
+// The headline over a string's bits: decimal_convert of "1101", bits below
+// (the string as a call's argument shows it), or decimal_convert of "": no
+// character.
+std::string conversion_caption(const ConversionRun &run);
+
+// Both rules' results, a line each: "lenient (Wendlecrest): 13".
+std::vector<std::string> conversion_footer(const ConversionRun &run);
+
+// What one character adds at its bit: "bit 0: adds 1".
+std::string digit_effect(const DigitStep &digit);
+
+// One character: its position, then its effect and the value so far.
 std::string digit_note(const DigitStep &digit);
+
+// Below one character's bit: its effect, and "value so far: 1".
+std::vector<std::string> digit_footer(const DigitStep &digit);
 
 // Why the strict rule gives -1; empty when it does not stop.
 std::string strict_stop_note(const ConversionRun &run);

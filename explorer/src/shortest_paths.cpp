@@ -70,6 +70,10 @@ constexpr const char *graph_source = "shared/graph.cpp";
 // prints the distances after every step (the trace the explorer shows).
 constexpr FunctionPlace loop{"dijkstra", "Marrowfen/src/Marrowfen.cpp"};
 constexpr FunctionPlace tracing{"dijkstra", "Quillstep/src/Quillstep.cpp"};
+// Quillstep's driver prints the seed's distances with its first call of
+// print_distance, before its loop, and each visit's with the second.
+constexpr std::size_t seed_block_site = 1;
+constexpr std::size_t visit_block_site = 2;
 
 Call module_call(const char *name, const std::string &arguments, const std::string &result,
                  FunctionPlace driver = loop)
@@ -103,6 +107,8 @@ void keep_arrays(DijkstraStep &step, const Arrays &a)
     step.path.assign(a.path, a.path + a.count);
     step.calls.push_back(
         module_call("print_distance", "distances, " + std::to_string(a.count), "", tracing));
+    step.calls.back().site =
+        step.kind == DijkstraStepKind::seed ? seed_block_site : visit_block_site;
     step.block = printed([&] { print_distance(a.distances, a.count); });
 }
 
@@ -297,12 +303,16 @@ std::string edge_note(const EdgeStep &e)
 
 } // namespace
 
+std::string dijkstra_step_caption(const DijkstraStep &step)
+{
+    return step.kind == DijkstraStepKind::seed ? "seed from " + std::to_string(step.node)
+                                               : "visit " + std::to_string(step.node) +
+                                                     " at distance " + distance_text(step.distance);
+}
+
 std::string dijkstra_step_note(const DijkstraStep &step)
 {
-    std::string out =
-        step.kind == DijkstraStepKind::seed
-            ? "seed from " + std::to_string(step.node)
-            : "visit " + std::to_string(step.node) + " at distance " + distance_text(step.distance);
+    std::string out = dijkstra_step_caption(step);
     const std::string reading = signed_reading(step.distance);
     if (step.kind == DijkstraStepKind::visit && !reading.empty())
         out += " (" + reading + ")";
@@ -321,6 +331,11 @@ std::string dijkstra_end_note(const DijkstraRun &run)
     return (run.no_candidate ? "no unvisited node is reachable: the run ends"
                              : "every node visited") +
            std::string("; visiting order") + order;
+}
+
+std::string dijkstra_end_caption(const DijkstraRun &run)
+{
+    return "the shortest-path tree from " + std::to_string(run.source);
 }
 
 std::string dijkstra_trace(const DijkstraRun &run, bool calls)
@@ -395,6 +410,7 @@ std::string json_step(const DijkstraStep &s)
         .add("memory", json_memory(s))
         .add("block", json_string(s.block))
         .add("note", json_string(dijkstra_step_note(s)))
+        .add("caption", json_string(dijkstra_step_caption(s)))
         .done();
 }
 
@@ -427,6 +443,7 @@ std::string dijkstra_json(const DijkstraRun &run)
         .add("parents", json_ints(tree_parents(run)))
         .add("pathArrows", json_string(run.path_arrows))
         .add("pathPlain", json_string(run.path_plain))
+        .add("endCaption", json_string(dijkstra_end_caption(run)))
         .done();
 }
 

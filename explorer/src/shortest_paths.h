@@ -89,11 +89,17 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source);
 // an edge u -> v. -1 for the source and for nodes that were not visited.
 std::vector<std::int32_t> tree_parents(const DijkstraRun &run);
 
-// What a step did, in words: the node and each edge's outcome.
+// A step's headline: "seed from 0", or "visit 2 at distance 1".
+std::string dijkstra_step_caption(const DijkstraStep &step);
+
+// What a step did, in words: its caption, then each edge's outcome.
 std::string dijkstra_step_note(const DijkstraStep &step);
 
 // How the loop ended, in words.
 std::string dijkstra_end_note(const DijkstraRun &run);
+
+// The headline of the run's end: "the shortest-path tree from 0".
+std::string dijkstra_end_caption(const DijkstraRun &run);
 
 // Quillstep's lines with a note before each block and, with calls, the
 // calls that made the block.

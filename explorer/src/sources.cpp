@@ -5,6 +5,8 @@
 
 #include "json.h"
 
+#include <map>
+
 namespace
 {
 
@@ -68,6 +70,86 @@ std::vector<SourceFunction> source_functions()
         }
     }
     return functions;
+}
+
+namespace
+{
+
+// The line without its comment and with its string and character literals
+// blanked, so that only code is searched for calls.
+std::string code_of(const std::string &line)
+{
+    std::string code = line;
+    char quote = 0;
+    for (std::size_t i = 0; i < code.size(); i++) {
+        const char c = code[i];
+        if (quote != 0) {
+            if (c == '\\' && i + 1 < code.size())
+                code[i++] = ' ';
+            else if (c == quote)
+                quote = 0;
+            code[i] = ' ';
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            code[i] = ' ';
+        } else if (c == '/' && i + 1 < code.size() && code[i + 1] == '/') {
+            code.resize(i);
+        }
+    }
+    return code;
+}
+
+// How many calls of function line holds.
+std::size_t calls_in(const std::string &line, const std::string &function)
+{
+    const std::string code = code_of(line);
+    const std::string call = function + "(";
+    std::size_t calls = 0;
+    for (std::size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1))
+        if (at == 0 || !is_name_char(code[at - 1]))
+            calls++;
+    return calls;
+}
+
+// The lines of the embedded file at path, split once; empty for no such file.
+const std::vector<std::string> &embedded_lines(const std::string &path)
+{
+    static std::map<std::string, std::vector<std::string>> split;
+    const auto found = split.find(path);
+    if (found != split.end())
+        return found->second;
+    std::vector<std::string> &lines = split[path];
+    for (std::size_t f = 0; f < program_source_count; f++)
+        if (path == program_sources[f].path)
+            lines = lines_of(program_sources[f]);
+    return lines;
+}
+
+} // namespace
+
+std::size_t call_site_line(const std::string &driver_name, const std::string &driver_path,
+                           const std::string &function, std::size_t site)
+{
+    static const std::vector<SourceFunction> functions = source_functions();
+    const SourceFunction *driver = nullptr;
+    for (const SourceFunction &fn : functions)
+        if (fn.name == driver_name && fn.path == driver_path)
+            driver = &fn;
+    const std::vector<std::string> &lines = embedded_lines(driver_path);
+    if (driver == nullptr || lines.size() < driver->last)
+        return 0;
+    std::size_t seen = 0;
+    std::size_t only = 0;
+    // The body: every line after the one that names the function.
+    for (std::size_t number = driver->first + 1; number <= driver->last; number++) {
+        const std::size_t calls = calls_in(lines[number - 1], function);
+        if (site != 0 && seen < site && seen + calls >= site)
+            return number;
+        if (calls > 0)
+            only = seen == 0 && calls == 1 ? number : 0;
+        seen += calls;
+    }
+    return site == 0 ? only : 0;
 }
 
 std::string sources_json()

@@ -29,6 +29,16 @@ struct SourceFunction {
 // the first line after it that is "}" alone. O(total bytes).
 std::vector<SourceFunction> source_functions();
 
+// The line, from 1, of a call of function in the body of the function
+// driver_name of driver_path: of its site-th call there (from 1), or with
+// site 0 of its only one. 0 when there is no such call, or for site 0 when
+// the body calls function from more than one place. A call is the name, not
+// part of a longer name, followed by "(", outside comments and string
+// literals. O(size of the sources) the first time, then O(size of the
+// body).
+std::size_t call_site_line(const std::string &driver_name, const std::string &driver_path,
+                           const std::string &function, std::size_t site);
+
 // The files and their functions as the page reads them:
 // {"files":[{"path","text"}],"functions":[{"name","path","first","last"}]}.
 std::string sources_json();

@@ -99,6 +99,23 @@ std::vector<std::int32_t> changed_keys(const std::map<std::int32_t, NodeState> &
     return changed;
 }
 
+// The page's caption of a step says what its note says, in the note's words:
+// "insert 30: single_rotate_right at 10 lifts 20" beside "insert 30: path
+// 10 20; single_rotate_right at 10 lifts 20".
+void expect_caption_in_note(const AvlStep &step)
+{
+    const std::string caption = avl_step_caption(step);
+    const std::string note = avl_step_note(step);
+    const std::string head = "insert " + std::to_string(step.key);
+    ASSERT_EQ(caption.rfind(head + (step.duplicate ? " again: " : ": "), 0), 0u) << caption;
+    EXPECT_EQ(note.rfind(head + ": ", 0), 0u) << note;
+    const std::string words = caption.substr(caption.find(": ") + 2);
+    if (step.rotation == Rotation::none && !step.duplicate && !step.failed)
+        EXPECT_EQ(words, "no rotation");
+    else
+        EXPECT_NE(note.find("; " + words), std::string::npos) << caption << " / " << note;
+}
+
 // Generated key lists, ascending runs, zigzags and repeats among them.
 TEST(RecordAvl, ExplainsEveryStepOfGeneratedKeys)
 {
@@ -121,6 +138,7 @@ TEST(RecordAvl, ExplainsEveryStepOfGeneratedKeys)
             SCOPED_TRACE("key " + std::to_string(keys[i]) + " of list " + std::to_string(list));
             ASSERT_EQ(step.error, "");
             ASSERT_EQ(rebalancing_text(step), rule.insert(keys[i]));
+            expect_caption_in_note(step);
 
             const std::map<std::int32_t, NodeState> before = states(built.root);
             built.root = insert_node(built.root, keys[i]);

@@ -10,6 +10,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -32,12 +33,23 @@ TEST(RecordBinary, DivisionsGiveTheDigitsInReverse)
         const BinaryRun run = record_binary(v);
         SCOPED_TRACE(v);
         EXPECT_EQ(run.digits, oracle_binary(v));
+        EXPECT_EQ(binary_footer(run),
+                  std::vector<std::string>{"binary_convert(" + std::to_string(v) + ") = \"" +
+                                           oracle_binary(v) + "\""});
         std::int64_t dividend = v;
         std::string reversed;
-        for (const Division &d : run.divisions) {
+        for (std::size_t i = 0; i < run.divisions.size(); i++) {
+            const Division &d = run.divisions[i];
             EXPECT_EQ(d.dividend, dividend);
             EXPECT_EQ(d.quotient, dividend / 2);
             EXPECT_EQ(d.digit, dividend % 2);
+            // The page's footer is the trace's words for the division.
+            const std::string words = std::to_string(dividend) +
+                                      " / 2 = " + std::to_string(dividend / 2) + " remainder " +
+                                      std::to_string(dividend % 2);
+            EXPECT_EQ(division_words(d), words);
+            EXPECT_EQ(division_note(d, i), words + ": binary[" + std::to_string(i) +
+                                               "] = " + std::to_string(dividend % 2));
             reversed.insert(reversed.begin(), static_cast<char>('0' + d.digit));
             dividend /= 2;
         }

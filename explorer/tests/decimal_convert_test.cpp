@@ -13,6 +13,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -54,6 +55,15 @@ TEST(RecordConversion, ExplainsEveryDigitAndTheStrictStopOfGeneratedStrings)
         EXPECT_EQ(run.lenient, oracle_lenient(text));
         EXPECT_EQ(run.strict, oracle_strict(text));
         EXPECT_EQ(run.error, "");
+        EXPECT_EQ(conversion_footer(run),
+                  (std::vector<std::string>{
+                      "lenient (Wendlecrest): " + std::to_string(oracle_lenient(text)),
+                      "strict (Hestergrove): " + std::to_string(oracle_strict(text))}));
+        // The caption quotes the string as the calls' lines show it.
+        const std::string &call = run.calls.front().text;
+        const std::string argument =
+            call.substr(call.find('(') + 1, call.size() - call.find('(') - 2);
+        EXPECT_EQ(conversion_caption(run).rfind("decimal_convert of " + argument, 0), 0u);
 
         ASSERT_EQ(run.digits.size(), text.size());
         std::uint64_t sum = 0;
@@ -67,6 +77,12 @@ TEST(RecordConversion, ExplainsEveryDigitAndTheStrictStopOfGeneratedStrings)
             EXPECT_EQ(d.bit, bit);
             EXPECT_EQ(d.contribution, adds);
             EXPECT_EQ(static_cast<std::uint32_t>(d.value), sum);
+            // The footer's lines are the note's words for the bit and the value.
+            const std::vector<std::string> footer = digit_footer(d);
+            ASSERT_EQ(footer.size(), 2u);
+            EXPECT_EQ(footer[0].rfind("bit " + std::to_string(bit) + ": ", 0), 0u);
+            EXPECT_NE(digit_note(d).find(", " + footer[0] + ", value "), std::string::npos);
+            EXPECT_EQ(footer[1], "value so far: " + std::to_string(static_cast<std::int32_t>(sum)));
         }
 
         const std::size_t last_foreign = text.find_last_not_of("01");

@@ -158,6 +158,8 @@ TEST(RecordDijkstra, AgreesWithMarrowfenAndExplainsEveryEdgeOnGeneratedGraphs)
             for (std::size_t k = 0; k < run.steps.size(); k++) {
                 const DijkstraStep &step = run.steps[k];
                 EXPECT_EQ(reference_distance_block(step.distances), step.block);
+                // The page's caption is the note's own start, one text.
+                EXPECT_EQ(dijkstra_step_note(step).rfind(dijkstra_step_caption(step), 0), 0u);
                 std::vector<std::int32_t> path(count, -1);
                 std::vector<std::int32_t> flags(count, 0);
                 for (std::size_t i = 0; i <= k; i++) {

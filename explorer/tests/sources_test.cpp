@@ -125,10 +125,76 @@ TEST(Sources, HoldEveryFunctionAStepCalls)
             called =
                 called || lines[i].find(std::string(call.function.name) + "(") != std::string::npos;
         EXPECT_TRUE(called) << call.driver.name << " does not call " << call.function.name;
+        // The line the call names is one of those, in the driver's body.
+        const std::size_t line = driver_line(call);
+        ASSERT_GT(line, driver->first);
+        ASSERT_LE(line, driver->last);
+        EXPECT_NE(lines[line - 1].find(std::string(call.function.name) + "("), std::string::npos)
+            << line;
+        EXPECT_NE(json_call(call).find("\"line\":" + std::to_string(line) + "}"),
+                  std::string::npos);
     }
     for (const char *expected : {"update_distance", "get_shortest_path", "init_distance_map",
                                  "single_rotate_left", "double_rotate_right", "binary_convert"})
         EXPECT_EQ(names.count(expected), 1u) << expected;
+}
+
+// The lines of path's function that starts with head, as the test reads
+// the file: its first line and the lines of its body that hold text, from 1.
+std::vector<std::size_t> lines_holding(const std::string &path, const std::string &head,
+                                       const std::string &text, std::size_t &first)
+{
+    const std::vector<std::string> lines = file_lines(path);
+    std::vector<std::size_t> found;
+    first = 0;
+    for (std::size_t i = 0; i < lines.size() && first == 0; i++)
+        if (lines[i].rfind(head, 0) == 0)
+            first = i + 1;
+    if (first == 0)
+        return found;
+    const std::size_t last = closing_line(lines, first - 1);
+    for (std::size_t i = first; i <= last && i < lines.size(); i++)
+        if (lines[i].find(text) != std::string::npos)
+            found.push_back(i + 1);
+    return found;
+}
+
+// Quillstep's driver prints the distances in two places, before its loop
+// for the seed and inside it for each visit: each step's call names its
+// own. A function the driver calls in one place is on that line, and a
+// call the driver makes in more places has no line of its own.
+TEST(Sources, NameTheLineOfTheDriverThatMadeEachCall)
+{
+    const std::string quillstep = "Quillstep/src/Quillstep.cpp";
+    std::size_t first = 0;
+    const std::vector<std::size_t> prints =
+        lines_holding(quillstep, "std::uint32_t *dijkstra(", "print_distance(", first);
+    const std::vector<std::size_t> loop =
+        lines_holding(quillstep, "std::uint32_t *dijkstra(", "while (", first);
+    ASSERT_EQ(prints.size(), 2u);
+    ASSERT_EQ(loop.size(), 1u);
+    ASSERT_LT(prints[0], loop[0]);
+    ASSERT_GT(prints[1], loop[0]);
+
+    const std::size_t size = std::size_t{builtin_count} * builtin_count;
+    const DijkstraRun run = record_dijkstra(
+        {builtin_count, std::vector<std::int32_t>(builtin_weights, builtin_weights + size)}, 0);
+    for (const DijkstraStep &step : run.steps) {
+        const Call &print = step.calls.back();
+        ASSERT_EQ(print.function.name, std::string("print_distance"));
+        EXPECT_EQ(driver_line(print), step.kind == DijkstraStepKind::seed ? prints[0] : prints[1])
+            << dijkstra_step_note(step);
+    }
+    EXPECT_EQ(call_site_line("dijkstra", quillstep, "print_distance", 0), 0u);
+    EXPECT_EQ(call_site_line("dijkstra", quillstep, "print_distance", 3), 0u);
+
+    const std::vector<std::size_t> made = lines_holding(
+        "Brindlecot/src/Brindlecot.cpp", "avl_node *insert_node(", "make_node(", first);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(call_site_line("insert_node", "Brindlecot/src/Brindlecot.cpp", "make_node", 0),
+              made[0]);
+    // Not a call: a longer name that ends in the name.
+    EXPECT_EQ(call_site_line("insert_node", "Brindlecot/src/Brindlecot.cpp", "node", 0), 0u);
 }
 
 } // namespace
