@@ -27,11 +27,19 @@ cmake --preset fuzz >/dev/null
 sources_of() {
     sed -n 's/^ *"file": *"\(.*\)",\{0,1\}$/\1/p' "$1" | sort -u
 }
+# The sources only the fuzz build compiles, in a compile database of their
+# own: cppcheck refuses a database that names a file the build has not
+# generated yet, and the fuzz build is only configured here. Its generated
+# sources are left out; the lint build checks its own copies of them.
 lint_sources=$(sources_of build/lint/compile_commands.json)
-fuzz_filters=() # cppcheck matches a filter against the path from the root
-while read -r source; do
-    [ -z "$source" ] || fuzz_filters+=("--file-filter=${source#"$root"/}")
-done < <(sources_of build/fuzz/compile_commands.json | comm -23 - <(echo "$lint_sources"))
+mapfile -t fuzz_only < <(sources_of build/fuzz/compile_commands.json |
+    comm -23 - <(echo "$lint_sources") | grep -v "^$PWD/build/" || true)
+fuzz_db=build/fuzz/fuzz_only_commands.json
+node -e 'const fs = require("fs");
+const [db, out, ...files] = process.argv.slice(1);
+const kept = JSON.parse(fs.readFileSync(db, "utf8")).filter((c) => files.includes(c.file));
+fs.writeFileSync(out, JSON.stringify(kept, null, 1));' \
+    build/fuzz/compile_commands.json "$fuzz_db" "${fuzz_only[@]}"
 
 # cppcheck. useStlAlgorithm is off: the code is written in plain C-style loops
 # on purpose, and the check only proposes <algorithm> rewrites of them.
@@ -39,10 +47,8 @@ cppcheck_options=("--enable=warning,style,performance,portability" --error-exitc
                   --inline-suppr --quiet -j "$jobs" --suppress=missingIncludeSystem
                   --suppress=useStlAlgorithm --library=googletest)
 if cppcheck --project=build/lint/compile_commands.json "${cppcheck_options[@]}" &&
-    { [ ${#fuzz_filters[@]} -eq 0 ] ||
-        cppcheck --project=build/fuzz/compile_commands.json "${fuzz_filters[@]}" \
-            "${cppcheck_options[@]}"; }; then
-    echo "cppcheck: clean (lint build, and ${#fuzz_filters[@]} sources only the fuzz build compiles)"
+    { [ ${#fuzz_only[@]} -eq 0 ] || cppcheck --project="$fuzz_db" "${cppcheck_options[@]}"; }; then
+    echo "cppcheck: clean (lint build, and ${#fuzz_only[@]} sources only the fuzz build compiles)"
 else
     echo "cppcheck: findings above"
     static_failed=1
