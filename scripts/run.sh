@@ -34,9 +34,9 @@ s.bind(("127.0.0.1", int(sys.argv[1])))' "$port" 2>/dev/null; then
     echo "Building the explorer's page with Emscripten (wasm preset; the first build takes a minute)"
     cmake --workflow --preset wasm
     local page=build/wasm/explorer/web
-    exec python3 - "$port" "$page" "$root/$page/index.html" <<'PY'
+    exec python3 - "$port" "$page" "$root/$page/index.html" "$root/$page/explorer.html" <<'PY'
 import functools, http.server, sys
-port, page, file = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+port, page, file, single = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=page)
 try:
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
@@ -44,7 +44,8 @@ except OSError as error:
     sys.exit(f"run.sh: cannot serve on 127.0.0.1:{port}: {error.strerror}; "
              "pick another port with EXPLORER_PORT")
 print(f"The explorer: http://127.0.0.1:{port}/ (Ctrl+C stops the server)")
-print(f"It opens from a file too: {file}", flush=True)
+print(f"It opens from a file too: {file}")
+print(f"And as one file, to send or put on any web space: {single}", flush=True)
 try:
     server.serve_forever()
 except KeyboardInterrupt:
