@@ -24,7 +24,7 @@ fi
 build=build/page-node
 cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" --target explore
-export EXPLORE=$root/$build/explorer/explore
+export EXPLORE=$PWD/$build/explorer/explore
 if [ ! -x "$EXPLORE" ]; then
     echo "the build made no $EXPLORE"
     return 1
