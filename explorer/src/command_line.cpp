@@ -1,7 +1,12 @@
-// The command line read left to right, each option once it is met.
+// The command line read left to right, each option once it is met, and the
+// input read from the file or standard input it names.
 #include "command_line.h"
 
 #include "readers.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 const char explore_usage[] =
     "usage: explore dijkstra [--source N] [--mermaid | --json | --calls] [FILE]\n"
@@ -103,4 +108,25 @@ CommandLine parse_command_line(const std::vector<std::string> &args)
     if (request.from_arguments && !line.file.empty())
         return wrong("give the items as arguments or --file, not both");
     return line;
+}
+
+bool read_input(const std::string &path, std::string &text, std::string &error)
+{
+    std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while (text.size() <= max_input_bytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    if (file != stdin)
+        std::fclose(file);
+    if (failed) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 // The explore command's arguments: the command, its options and its items,
-// read into a request, or one message for arguments that make no sense.
+// read into a request, or one message for arguments that make no sense; and
+// the input from the file they name.
 #ifndef EXPLORER_COMMAND_LINE_H
 #define EXPLORER_COMMAND_LINE_H
 
@@ -23,5 +24,10 @@ struct CommandLine {
 // after "--" everything is an item. --source and --file take the next
 // argument as their value. dijkstra reads one matrix file, never items.
 CommandLine parse_command_line(const std::vector<std::string> &args);
+
+// Reads the whole of path ("-" for standard input) into text, at most a
+// buffer more than the readers take, so that they see an input too long;
+// false with a message when it cannot.
+bool read_input(const std::string &path, std::string &text, std::string &error);
 
 #endif

@@ -3,39 +3,13 @@
 // standard error.
 #include "command_line.h"
 #include "explore.h"
-#include "readers.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-// Reads the whole of path ("-" for standard input), at most one byte more
-// than the readers take; false with a message when it cannot.
-bool read_input(const std::string &path, std::string &text, std::string &error)
-{
-    std::FILE *file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while (text.size() <= max_input_bytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    if (file != stdin)
-        std::fclose(file);
-    if (failed) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return true;
-}
 
 int fail(const std::string &message)
 {

@@ -2,9 +2,11 @@
 // its value, against what the request must hold or the message it must
 // give. Runs under the sanitizers with the other unit tests.
 #include "command_line.h"
+#include "readers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -135,5 +137,36 @@ INSTANTIATE_TEST_SUITE_P(
         request("dashes_then_options_are_items", {"convert", "--", "--json", "--file"}, "convert",
                 {"--json", "--file"}, "", "0", false, false)),
     case_name);
+
+// A valid matrix padded past the input limit with comment lines is read in
+// full and refused for its size, never cut at the limit into a valid matrix
+// and traced.
+TEST(ReadInput, HandsTheReadersAnInputPastTheLimit)
+{
+    std::string padded = "0 1\n1 0\n";
+    while (padded.size() <= max_input_bytes)
+        padded += "# " + std::string(77, '.') + "\n";
+    const std::string path = testing::TempDir() + "explorer_padded.matrix";
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(padded.data(), 1, padded.size(), file), padded.size());
+    ASSERT_EQ(std::fclose(file), 0);
+
+    Request request;
+    request.command = "dijkstra";
+    std::string error;
+    ASSERT_TRUE(read_input(path, request.text, error)) << error;
+    std::remove(path.c_str());
+    EXPECT_GT(request.text.size(), max_input_bytes);
+    EXPECT_EQ(request.text, padded.substr(0, request.text.size()));
+    const Outcome outcome = explore(request);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.error, "the input has more than 1048576 bytes");
+    EXPECT_EQ(outcome.output, "");
+
+    request.text.clear();
+    EXPECT_FALSE(read_input(path, request.text, error));
+    EXPECT_EQ(error.rfind("cannot open " + path + ": ", 0), 0u) << error;
+}
 
 } // namespace

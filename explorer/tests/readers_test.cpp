@@ -185,6 +185,20 @@ TEST(ReadMatrix, TakesTheProgramsFormWithCommentsCrLfAndTheWholeRange)
     EXPECT_EQ(matrix.weights, (std::vector<std::int32_t>{0, 2147483647, -2147483648, -1}));
 }
 
+// A '#' at the start of a line makes it a comment with or without a blank
+// after it; inside a line it is part of a word.
+TEST(Readers, TakeAHashAtTheStartOfALineAsAComment)
+{
+    Matrix matrix;
+    const ReadResult read = read_matrix("#note\n0 1\n  #2 weights\n1 0\n#\n", matrix);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(matrix.weights, (std::vector<std::int32_t>{0, 1, 1, 0}));
+    std::vector<std::int32_t> keys;
+    const ReadResult keys_read = read_integers("#note\n5 6\n#7\n", "key", max_items, keys);
+    ASSERT_TRUE(keys_read.ok()) << keys_read.error;
+    EXPECT_EQ(keys, (std::vector<std::int32_t>{5, 6}));
+}
+
 TEST(ReadMatrix, TakesTwentySixNodes)
 {
     Matrix matrix;
@@ -234,6 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 1, column 4: expected an integer, found '#'"},
         BadInput{"hash_inside_a_word", "# skipped\n5#3\n",
                  "line 2, column 1: expected an integer, found '5#3'"},
+        BadInput{"utf8_cut_by_the_limit", std::string(23, '1') + "\xC3\xA9",
+                 "line 1, column 1: expected an integer, found '" + std::string(23, '1') +
+                     "\\xC3...'"},
+        BadInput{"utf8_whole_at_the_limit", std::string(22, '1') + "\xC3\xA9",
+                 "line 1, column 1: expected an integer, found '" + std::string(22, '1') +
+                     "\xC3\xA9'"},
         BadInput{"too_many", repeated("7 ", 1001), "line 1, column 2001: more than 1000 keys"}),
     bad_input_name);
 

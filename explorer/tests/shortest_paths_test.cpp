@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -120,6 +122,111 @@ TEST(JsonDistance, IsWhatPrintDistanceShows)
     EXPECT_EQ(json_distance(7), "\"7\"");
 }
 
+struct NoteCase {
+    const char *name;
+    std::uint32_t count;
+    std::vector<std::int32_t> weights;
+    std::size_t step;
+    const char *note;
+};
+
+// Notes at the edges of the rules, each in full: a self-loop at the source
+// leaves its 0 ("not shorter", the seed's edges told like a visit's), and
+// a sum of exactly INF is not shorter than INF, where only a sum past INF
+// carries.
+TEST(RecordDijkstra, NotesTellTheEdgesOfTheRules)
+{
+    const NoteCase cases[] = {
+        {"self-loop at the source",
+         2,
+         {5, 1, -1, 0},
+         0,
+         "seed from 0: 0 -> 0 weight 5: not shorter, stays 0; 0 -> 1 weight 1: INF lowered to 1"},
+        {"a sum of exactly INF",
+         4,
+         {0, 2147483647, -1, -1, -1, 0, 2147483647, -1, -1, -1, 0, 1, -1, -1, -1, 0},
+         2,
+         "visit 2 at distance -2 (4294967294 unsigned, printed signed): 2 -> 3 weight 1: not "
+         "shorter, stays INF"},
+        {"a sum one past INF",
+         3,
+         {0, -2, -1, -1, 0, 2, -1, -1, 0},
+         1,
+         "visit 1 at distance -2 (4294967294 unsigned, printed signed): 1 -> 2 weight 2: the sum "
+         "would carry past INF, stays INF"},
+    };
+    for (const NoteCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DijkstraRun run = record_dijkstra({c.count, c.weights}, 0);
+        ASSERT_LT(c.step, run.steps.size());
+        EXPECT_EQ(dijkstra_step_note(run.steps[c.step]), c.note);
+    }
+}
+
+// The slots a step's JSON marks as changed, in the order it names them.
+std::vector<std::vector<std::pair<std::string, std::uint32_t>>>
+changed_slots(const std::string &json)
+{
+    std::vector<std::vector<std::pair<std::string, std::uint32_t>>> steps;
+    const std::string open = "\"changed\":[";
+    for (std::size_t at = json.find(open); at != std::string::npos; at = json.find(open, at)) {
+        at += open.size();
+        const std::size_t end = json.find(']', at);
+        const std::string list = json.substr(at, end - at);
+        std::vector<std::pair<std::string, std::uint32_t>> slots;
+        const std::string array = "{\"array\":\"";
+        for (std::size_t s = list.find(array); s != std::string::npos; s = list.find(array, s)) {
+            s += array.size();
+            const std::size_t quote = list.find('"', s);
+            const std::size_t slot = list.find("\"slot\":", quote) + 7;
+            slots.emplace_back(list.substr(s, quote - s),
+                               static_cast<std::uint32_t>(std::stoul(list.substr(slot))));
+        }
+        steps.push_back(slots);
+    }
+    return steps;
+}
+
+// Every slot the JSON marks as changed in a step is one whose value differs
+// from the step before (for the seed, from the arrays as allocated), and
+// every such slot is marked, on generated graphs from every source.
+TEST(DijkstraJson, MarksExactlyTheSlotsEachStepChanged)
+{
+    std::mt19937 rng(31);
+    for (int g = 0; g < 60; g++) {
+        const Matrix matrix = generated_matrix(rng);
+        const std::uint32_t count = matrix.count;
+        for (std::uint32_t source = 0; source < count; source++) {
+            SCOPED_TRACE("graph " + std::to_string(g) + ", source " + std::to_string(source));
+            const DijkstraRun run = record_dijkstra(matrix, source);
+            const auto marked = changed_slots(dijkstra_json(run));
+            ASSERT_EQ(marked.size(), run.steps.size());
+            std::vector<std::uint32_t> distances(count, 0xFFFFFFFFu);
+            std::vector<std::int32_t> visited(count, 0);
+            std::vector<std::int32_t> path(count, -1);
+            for (std::size_t k = 0; k < run.steps.size(); k++) {
+                const DijkstraStep &step = run.steps[k];
+                std::set<std::pair<std::string, std::uint32_t>> differ;
+                for (std::uint32_t i = 0; i < count; i++) {
+                    if (step.distances[i] != distances[i])
+                        differ.insert({"distances", i});
+                    if (step.visited[i] != visited[i])
+                        differ.insert({"visited", i});
+                    if (step.path[i] != path[i])
+                        differ.insert({"path", i});
+                }
+                const std::set<std::pair<std::string, std::uint32_t>> named(marked[k].begin(),
+                                                                            marked[k].end());
+                EXPECT_EQ(named.size(), marked[k].size()) << "a slot named twice, step " << k;
+                EXPECT_EQ(named, differ) << "step " << k;
+                distances = step.distances;
+                visited = step.visited;
+                path = step.path;
+            }
+        }
+    }
+}
+
 // Generated graphs of 1 to 26 nodes with weights from the whole range and
 // next to its ends, every source.
 TEST(RecordDijkstra, AgreesWithMarrowfenAndExplainsEveryEdgeOnGeneratedGraphs)
@@ -168,6 +275,17 @@ TEST(RecordDijkstra, AgreesWithMarrowfenAndExplainsEveryEdgeOnGeneratedGraphs)
                 }
                 EXPECT_EQ(step.path, path);
                 EXPECT_EQ(step.visited, flags);
+            }
+            // The seed's edges: each target's INF (the source's 0) against
+            // the reference's seeded distance; a target is set, never summed.
+            for (const EdgeStep &e : run.steps[0].edges) {
+                const std::uint32_t before = e.target == source ? 0 : 0xFFFFFFFFu;
+                const std::uint32_t after = reference.steps[0][e.target];
+                EXPECT_EQ(e.before, before);
+                EXPECT_EQ(e.after, after);
+                EXPECT_EQ(e.outcome, after < before ? Relaxation::lowered : Relaxation::not_shorter)
+                    << dijkstra_step_note(run.steps[0]);
+                EXPECT_FALSE(e.wrapped);
             }
             for (std::size_t k = 1; k < run.steps.size(); k++) {
                 const DijkstraStep &step = run.steps[k];
