@@ -80,7 +80,11 @@ std::string binary_caption(const BinaryRun &run)
 
 std::string binary_end_caption(const BinaryRun &run)
 {
-    return run.digits.empty() ? "" : "the string: binary[] copied in reverse";
+    if (run.failed)
+        return "no string: binary_convert could not allocate it";
+    if (run.digits.empty())
+        return "the string: empty, binary[] took no digit";
+    return "the string: binary[] copied in reverse";
 }
 
 std::vector<std::string> binary_footer(const BinaryRun &run)
@@ -156,7 +160,7 @@ std::string json_binary(const BinaryRun &r)
         .add("line", json_string(r.line))
         .add("calls", json_calls(r.calls))
         .add("caption", json_string(binary_caption(r)))
-        .add("endCaption", r.digits.empty() ? "null" : json_string(binary_end_caption(r)))
+        .add("endCaption", json_string(binary_end_caption(r)))
         .add("footer", json_array(binary_footer(r), json_string))
         .done();
 }

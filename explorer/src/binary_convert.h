@@ -39,7 +39,8 @@ std::string binary_head_note(const BinaryRun &run);
 std::string binary_caption(const BinaryRun &run);
 
 // The headline over the copy out of binary[]: "the string: binary[] copied
-// in reverse"; empty when binary_convert gave no digit.
+// in reverse", or what stands in its place when there is no digit or no
+// string.
 std::string binary_end_caption(const BinaryRun &run);
 
 // What binary_convert gave, a line: "binary_convert(6) = \"110\"", in its
