@@ -31,23 +31,34 @@ const outcomeClass = /** @type {const} */ ({ lowered: 'lowered', visited: 'visit
   past_inf: 'past-inf' });
 
 /**
- * The steps of a run. Distances, flags and path are what the programs'
- * arrays held after each step, as the recorder read them; the page keeps
- * only each node's parent so far (the node whose edge last lowered it),
- * which no array of the programs holds.
+ * Each node's parent after each step: the node whose edge last lowered
+ * its distance (-1 for none), which no array of the programs holds.
+ * @param {DijkstraRun} data
+ */
+export function parentsSoFar(data) {
+  const via = new Array(data.count).fill(-1);
+  return data.steps.map((s) => {
+    for (const e of s.edges) if (e.outcome === 'lowered') via[e.to] = e.from;
+    return via.slice();
+  });
+}
+
+/**
+ * The steps of a run, and the shortest-path tree at the end. Distances,
+ * flags and path are what the programs' arrays held after each step, as
+ * the recorder read them.
  * @param {DijkstraRun} data
  * @returns {Step[]}
  */
 export function dijkstraSteps(data) {
-  const via = new Array(data.count).fill(-1);
+  const parents = parentsSoFar(data);
   let widest = 3;
   for (const s of data.steps) for (const e of s.edges) widest = Math.max(widest, e.after.length);
   let lines = data.listing;
   /** @type {{ state: GraphState, lines: string, calls: RunStep['calls'], note: string, list: RunStep | null }[]} */
-  const shown = data.steps.map((s) => {
-    for (const e of s.edges) if (e.outcome === 'lowered') via[e.to] = e.from;
+  const shown = data.steps.map((s, k) => {
     lines += s.block;
-    const state = { step: s, memory: s.memory, via: via.slice(), final: false, caption: s.caption,
+    const state = { step: s, memory: s.memory, via: parents[k], final: false, caption: s.caption,
       lowered: new Set(s.edges.filter((e) => e.outcome === 'lowered').map((e) => e.to)) };
     return { state, lines, calls: s.calls, note: s.note, list: s.edges.length > 3 ? s : null };
   });

@@ -1,6 +1,8 @@
-// The page's boot: the tabs and their controls at once, then the recorder
-// (explorer.js, whose script comes after this one) loaded and compiled,
-// and the ready signal: body[data-ready] and window.explorerReadyMs.
+// The page's boot: the recorder (explorer.js, the script before this one)
+// starts compiling, the tabs and their controls are set up meanwhile, and
+// once the module is there the first tab runs and the page says it is
+// ready: body[data-ready] and window.explorerReadyMs. Each phase leaves a
+// performance mark (explorer:...), so the time to ready can be told apart.
 import { setUpPage, start } from './player.js';
 import { makeRecorder } from './recorder.js';
 import { setSources } from './code.js';
@@ -13,22 +15,22 @@ function failed(error) {
   status.classList.add('failed');
 }
 
-async function load() {
-  const create = /** @type {any} */ (window).createExplorer;
-  if (typeof create !== 'function') throw new Error('explorer.js did not load');
-  const recorder = makeRecorder(await create());
+/** @param {Promise<any>} compiling */
+async function load(compiling) {
+  const recorder = makeRecorder(await compiling);
+  performance.mark('explorer:compiled');
   setSources(recorder.sources());
   start(recorder);
+  performance.mark('explorer:first-run');
   find(document, '#status').textContent = '';
   find(document, '#main').setAttribute('aria-busy', 'false');
   /** @type {any} */ (window).explorerReadyMs = performance.now();
   document.body.dataset.ready = 'true';
 }
 
+performance.mark('explorer:script');
+const create = /** @type {any} */ (window).createExplorer;
+const compiling = typeof create === 'function' ? create() : Promise.reject(new Error('explorer.js did not load'));
 setUpPage();
-// explorer.js is the next script: it has run once the document is parsed.
-if (document.readyState === 'loading') {
-  document.addEventListener('DOMContentLoaded', () => load().catch(failed));
-} else {
-  load().catch(failed);
-}
+performance.mark('explorer:controls');
+load(compiling).catch(failed);

@@ -21,12 +21,45 @@ const commands = techniques.map((t) => t.command);
 const panels = {};
 /** @type {Recorder | null} */
 let recorder = null;
+/** @type {ResizeObserver | null} */
+let resized = null;
 
 const KEPT_LAST = 'The drawing still shows the last run that read correctly.';
 const KEPT_BUILTIN = 'The drawing shows the built-in data meanwhile.';
 
+/**
+ * A tab's panel, set up the first time it is wanted: a tab that is never
+ * opened costs the page nothing.
+ * @param {string} command
+ */
+function panelOf(command) {
+  let panel = panels[command];
+  if (!panel) {
+    panel = setUpPanel(/** @type {Technique} */ (techniques.find((t) => t.command === command)));
+    panels[command] = panel;
+    const box = panel.view.svg.parentElement;
+    if (resized && box) resized.observe(box);
+    if (recorder) enable(panel, recorder);
+    else panel.view.run.textContent = 'Loading\u2026';
+  }
+  return panel;
+}
+
 function currentPanel() {
-  return panels[document.body.dataset.command || commands[0]];
+  return panelOf(document.body.dataset.command || commands[0]);
+}
+
+/**
+ * The recorder is there: the panel's controls work.
+ * @param {Panel} panel
+ * @param {Recorder} loaded
+ */
+function enable(panel, loaded) {
+  panel.builtin = loaded.builtin(panel.command);
+  panel.view.run.textContent = 'Run';
+  for (const control of [panel.view.run, panel.view.examples, panel.view.random, panel.view.reset]) {
+    control.disabled = false;
+  }
 }
 
 /**
@@ -234,7 +267,7 @@ function writeAddressSoon(panel) {
  */
 function applyAddress() {
   const wanted = readFragment(location.hash, commands);
-  const panel = panels[wanted ? wanted.tab : commands[0]];
+  const panel = panelOf(wanted ? wanted.tab : commands[0]);
   selectTab(panel.command, false, null);
   panel.view.examples.value = '';
   panel.input.value = wanted && wanted.input !== null ? wanted.input : panel.builtin;
@@ -267,11 +300,11 @@ function selectTab(command, focus, mode) {
     tab.setAttribute('aria-selected', String(selected));
     tab.tabIndex = selected ? 0 : -1;
     find(document, `#panel-${c}`).hidden = !selected;
-    if (!selected) stop(panels[c]);
+    if (!selected && panels[c]) stop(panels[c]);
     if (selected && focus) tab.focus();
   }
   document.body.dataset.command = command;
-  const panel = panels[command];
+  const panel = panelOf(command);
   if (!recorder || mode === null) return;
   // A panel drawn while hidden is drawn again by the resize observer,
   // once it has its width.
@@ -401,26 +434,28 @@ function setUpPanel(technique) {
     source.addEventListener('change', () => run(panel, { history: 'push' }));
   }
   if (technique.setUp) technique.setUp(panel);
-  const tab = find(document, `#tab-${command}`);
-  tab.addEventListener('click', () => selectTab(command, false, 'push'));
-  tab.addEventListener('keydown', (event) => {
-    const k = commands.indexOf(command);
-    const n = commands.length;
-    const to = /** @type {Record<string, number>} */ ({ ArrowRight: k + 1, ArrowLeft: k + n - 1, Home: 0,
-      End: n - 1 })[event.key];
-    if (to === undefined) return;
-    event.preventDefault();
-    selectTab(commands[to % n], true, 'push');
-  });
   return panel;
 }
 
 /**
- * Sets every tab up, before the recorder has loaded: the controls are
- * there at once, Run says it is loading.
+ * Sets the page up before the recorder has loaded: the tabs, the keys and
+ * the shown tab's controls are there at once, its Run saying it is
+ * loading; the other tabs' panels are set up when first opened.
  */
 export function setUpPage() {
-  for (const technique of techniques) panels[technique.command] = setUpPanel(technique);
+  for (const command of commands) {
+    const tab = find(document, `#tab-${command}`);
+    tab.addEventListener('click', () => selectTab(command, false, 'push'));
+    tab.addEventListener('keydown', (event) => {
+      const k = commands.indexOf(command);
+      const n = commands.length;
+      const to = /** @type {Record<string, number>} */ ({ ArrowRight: k + 1, ArrowLeft: k + n - 1, Home: 0,
+        End: n - 1 })[event.key];
+      if (to === undefined) return;
+      event.preventDefault();
+      selectTab(commands[to % n], true, 'push');
+    });
+  }
   document.addEventListener('keydown', (event) => {
     const target = /** @type {Element} */ (event.target);
     if (event.altKey || event.ctrlKey || event.metaKey) return;
@@ -439,23 +474,18 @@ export function setUpPage() {
     stop(panel);
     go(panel, to);
   });
-  const resized = new ResizeObserver(() => {
+  resized = new ResizeObserver(() => {
     const panel = currentPanel();
-    if (!panel || !panel.steps.length) return;
+    if (!panel.steps.length) return;
     if (drawingWidth(panel) !== panel.drawnWidth) show(panel);
   });
-  for (const command of commands) {
-    const box = panels[command].view.svg.parentElement;
-    if (box) resized.observe(box);
-  }
   window.addEventListener('popstate', () => applyAddress());
   window.addEventListener('hashchange', () => {
     const wanted = readFragment(location.hash, commands);
-    const panel = wanted && panels[wanted.tab];
-    if (panel && address(panel) !== location.hash) applyAddress();
+    if (wanted && address(panelOf(wanted.tab)) !== location.hash) applyAddress();
   });
-  selectTab(commands[0], false, null);
-  for (const command of commands) panels[command].view.run.textContent = 'Loading\u2026';
+  const wanted = readFragment(location.hash, commands);
+  selectTab(wanted ? wanted.tab : commands[0], false, null);
 }
 
 /**
@@ -465,13 +495,6 @@ export function setUpPage() {
  */
 export function start(loaded) {
   recorder = loaded;
-  for (const command of commands) {
-    const panel = panels[command];
-    panel.builtin = loaded.builtin(command);
-    panel.view.run.textContent = 'Run';
-    for (const control of [panel.view.run, panel.view.examples, panel.view.random, panel.view.reset]) {
-      control.disabled = false;
-    }
-  }
+  for (const panel of Object.values(panels)) enable(panel, loaded);
   applyAddress();
 }
