@@ -13,7 +13,7 @@ function random(seed) {
     return s / 2 ** 32;
   };
 }
-const pieces = ['a', 'Z', ' ', '0', '1', '\u00e9', '\u2212', '\u{1F600}', '\t', '-', 'x'];
+const pieces = ['a', 'Z', ' ', '0', '1', '\u007F', '\u0080', '\u00e9', '\u07FF', '\u0800', '\u2212', '\uFFFF', '\u{10000}', '\u{1F600}', '\t', '-', 'x'];
 function text(next, length) {
   return Array.from({ length }, () => pieces[Math.floor(next() * pieces.length)]).join('');
 }

@@ -124,11 +124,12 @@ function conversionMemory(parent, item, upto, done) {
   const vars = el(parent, 'p', { class: 'vars' });
   el(vars, 'span', {}, `length = ${length}; bit = ${done ? Math.min(length, 32) : current ? current.bit : 0}; sum = ${value >>> 0} `);
   el(vars, 'span', { title: bits32(value) }, `(bits ${bits32(value)})`);
-  // A value is returned once the loop is over, never in the middle of it.
-  if (done) el(vars, 'span', {}, `; returns ${item.lenient}`);
-  const strict = el(parent, 'p', { class: 'strict' });
-  strict.textContent = item.stop ? `strict rule: ${item.stop.note}`
-    : `strict rule: every character is a binary digit, returns ${item.strict} at the end`;
+  // A result is returned once the loop is over, never in the middle of it.
+  if (done) {
+    el(vars, 'span', {}, `; returns ${item.lenient}`);
+    el(parent, 'p', { class: 'strict' }, item.stop ? `strict rule: ${item.stop.note}`
+      : `strict rule: every character is a binary digit, returns ${item.strict} at the end`);
+  }
   return `The string as decimal_convert reads it, from the right: ${current
     ? `text[${current.position}] is read as bit ${current.bit}; the value so far is ${value}`
     : `read; lenient ${item.lenient}, strict ${item.strict}`}.`;
@@ -143,7 +144,7 @@ export const convert = {
   steps: convertSteps,
   legend: [
     ['cell', 'current', 'character read in this step'], ['cell', 'read', 'characters read so far'],
-    ['cell', 'stop', 'where the strict rule stops'], ['cell', 'ignored', 'bit 32 and beyond: no place in the result'],
+    ['cell', 'read stop', 'where the strict rule stops'], ['cell', 'ignored', 'bit 32 and beyond: no place in the result'],
   ],
   examples: [
     ['Hestergrove\'s strings (built in)', null],

@@ -157,10 +157,11 @@ function drawGraph(panel, state, widest) {
     if (state.lowered.has(i)) classes.push('changed');
     if (panel.own.chosen === i) classes.push('chosen');
     const distance = memory.distances[i];
-    // Its name starts with what it shows, the node's number and distance.
-    const group = svg(drawing, 'g', { class: classes.join(' '), 'data-node': i, tabindex: 0, role: 'button',
-      'aria-label': `${i} ${distance}: node ${i}, distance ${distance}${memory.visited[i] ? ', visited' : ''}; ` +
-        'choose it for an edge' });
+    // Its name is its title, which says what the node's number and
+    // distance drawn in it mean.
+    const group = svg(drawing, 'g', { class: classes.join(' '), 'data-node': i, tabindex: 0, role: 'button' });
+    svg(group, 'title', {}, `node ${i}, distance ${distance}${memory.visited[i] ? ', visited' : ''}; ` +
+      'choose it for an edge');
     const [x, y] = places[i];
     svg(group, 'circle', { cx: x.toFixed(1), cy: y.toFixed(1), r });
     svg(group, 'text', { x: x.toFixed(1), y: y.toFixed(1), class: 'label', 'font-size': r < 13 ? 11 : 13 }, String(i));

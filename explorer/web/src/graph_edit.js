@@ -5,7 +5,7 @@ import { hasEdge } from './layout.js';
 
 /** @typedef {import('./types').Panel} Panel */
 
-const START = 'Or click (or press Enter on) two nodes in the drawing, then type the weight.';
+const START = 'Or click (or press Enter on) two nodes in the drawing, then type the weight (Escape cancels).';
 
 /**
  * The matrix as the editor shows it, columns aligned.
@@ -109,7 +109,7 @@ export function chooseNode(panel, node) {
   if (panel.own.chosen === null) {
     panel.own.chosen = node;
     from.value = String(node);
-    say(panel, `From ${node}: now choose the node the edge goes to (Escape cancels).`);
+    say(panel, `From ${node}: now choose the node the edge goes to.`);
     panel.actions.show();
     return;
   }
