@@ -156,7 +156,7 @@ std::string escaped(const std::string &text, std::size_t shown, char quote)
         if (character > 0 && i + character <= shown) {
             out += text.substr(i, character);
             i += character - 1;
-        } else if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != quote) {
+        } else if (byte >= 0x20 && byte < 0x7F && byte != '\\' && text[i] != quote) {
             out += static_cast<char>(byte);
         } else {
             char escape[8];

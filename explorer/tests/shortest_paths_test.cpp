@@ -187,6 +187,29 @@ changed_slots(const std::string &json)
     return steps;
 }
 
+// The working arrays as one step left them.
+struct ArrayState {
+    std::vector<std::uint32_t> distances;
+    std::vector<std::int32_t> visited;
+    std::vector<std::int32_t> path;
+};
+
+// The slots whose value differs between two states of the arrays.
+std::set<std::pair<std::string, std::uint32_t>> differing_slots(const ArrayState &before,
+                                                                const ArrayState &after)
+{
+    std::set<std::pair<std::string, std::uint32_t>> differ;
+    for (std::uint32_t i = 0; i < before.distances.size(); i++) {
+        if (after.distances[i] != before.distances[i])
+            differ.insert({"distances", i});
+        if (after.visited[i] != before.visited[i])
+            differ.insert({"visited", i});
+        if (after.path[i] != before.path[i])
+            differ.insert({"path", i});
+    }
+    return differ;
+}
+
 // Every slot the JSON marks as changed in a step is one whose value differs
 // from the step before (for the seed, from the arrays as allocated), and
 // every such slot is marked, on generated graphs from every source.
@@ -201,29 +224,36 @@ TEST(DijkstraJson, MarksExactlyTheSlotsEachStepChanged)
             const DijkstraRun run = record_dijkstra(matrix, source);
             const auto marked = changed_slots(dijkstra_json(run));
             ASSERT_EQ(marked.size(), run.steps.size());
-            std::vector<std::uint32_t> distances(count, 0xFFFFFFFFu);
-            std::vector<std::int32_t> visited(count, 0);
-            std::vector<std::int32_t> path(count, -1);
+            // The arrays as the module allocated them, before the seed.
+            ArrayState before{std::vector<std::uint32_t>(count, 0xFFFFFFFFu),
+                              std::vector<std::int32_t>(count, 0),
+                              std::vector<std::int32_t>(count, -1)};
             for (std::size_t k = 0; k < run.steps.size(); k++) {
                 const DijkstraStep &step = run.steps[k];
-                std::set<std::pair<std::string, std::uint32_t>> differ;
-                for (std::uint32_t i = 0; i < count; i++) {
-                    if (step.distances[i] != distances[i])
-                        differ.insert({"distances", i});
-                    if (step.visited[i] != visited[i])
-                        differ.insert({"visited", i});
-                    if (step.path[i] != path[i])
-                        differ.insert({"path", i});
-                }
+                ArrayState after{step.distances, step.visited, step.path};
                 const std::set<std::pair<std::string, std::uint32_t>> named(marked[k].begin(),
                                                                             marked[k].end());
                 EXPECT_EQ(named.size(), marked[k].size()) << "a slot named twice, step " << k;
-                EXPECT_EQ(named, differ) << "step " << k;
-                distances = step.distances;
-                visited = step.visited;
-                path = step.path;
+                EXPECT_EQ(named, differing_slots(before, after)) << "step " << k;
+                before = std::move(after);
             }
         }
+    }
+}
+
+// The seed's edges: each target's INF (the source's 0) against the
+// reference's seeded distance; a target is set from the weight, never
+// summed, so nothing wraps.
+void expect_seed_edges(const DijkstraRun &run, const reference_run &reference)
+{
+    for (const EdgeStep &e : run.steps[0].edges) {
+        const std::uint32_t before = e.target == run.source ? 0 : 0xFFFFFFFFu;
+        const std::uint32_t after = reference.steps[0][e.target];
+        EXPECT_EQ(e.before, before);
+        EXPECT_EQ(e.after, after);
+        EXPECT_EQ(e.outcome, after < before ? Relaxation::lowered : Relaxation::not_shorter)
+            << dijkstra_step_note(run.steps[0]);
+        EXPECT_FALSE(e.wrapped);
     }
 }
 
@@ -276,17 +306,7 @@ TEST(RecordDijkstra, AgreesWithMarrowfenAndExplainsEveryEdgeOnGeneratedGraphs)
                 EXPECT_EQ(step.path, path);
                 EXPECT_EQ(step.visited, flags);
             }
-            // The seed's edges: each target's INF (the source's 0) against
-            // the reference's seeded distance; a target is set, never summed.
-            for (const EdgeStep &e : run.steps[0].edges) {
-                const std::uint32_t before = e.target == source ? 0 : 0xFFFFFFFFu;
-                const std::uint32_t after = reference.steps[0][e.target];
-                EXPECT_EQ(e.before, before);
-                EXPECT_EQ(e.after, after);
-                EXPECT_EQ(e.outcome, after < before ? Relaxation::lowered : Relaxation::not_shorter)
-                    << dijkstra_step_note(run.steps[0]);
-                EXPECT_FALSE(e.wrapped);
-            }
+            expect_seed_edges(run, reference);
             for (std::size_t k = 1; k < run.steps.size(); k++) {
                 const DijkstraStep &step = run.steps[k];
                 const std::vector<std::uint32_t> &before = reference.steps[k - 1];
