@@ -5,8 +5,6 @@
 
 #include "json.h"
 
-#include <map>
-
 namespace
 {
 
@@ -111,18 +109,21 @@ std::size_t calls_in(const std::string &line, const std::string &function)
     return calls;
 }
 
-// The lines of the embedded file at path, split once; empty for no such file.
+// The lines of the embedded file at path, every file split once; empty for
+// no such file.
 const std::vector<std::string> &embedded_lines(const std::string &path)
 {
-    static std::map<std::string, std::vector<std::string>> split;
-    const auto found = split.find(path);
-    if (found != split.end())
-        return found->second;
-    std::vector<std::string> &lines = split[path];
+    static const std::vector<std::vector<std::string>> split = [] {
+        std::vector<std::vector<std::string>> files;
+        for (std::size_t f = 0; f < program_source_count; f++)
+            files.push_back(lines_of(program_sources[f]));
+        return files;
+    }();
+    static const std::vector<std::string> none;
     for (std::size_t f = 0; f < program_source_count; f++)
         if (path == program_sources[f].path)
-            lines = lines_of(program_sources[f]);
-    return lines;
+            return split[f];
+    return none;
 }
 
 } // namespace
