@@ -12,8 +12,10 @@ test('a written fragment reads back as the same run', () => {
     for (const input of inputs) {
       for (const source of [null, '0', '1', ' 25 ', 'x']) {
         for (const step of [0, 1, 9999]) {
-          const hash = writeFragment({ tab, ran: { input, source, step } });
-          assert.deepEqual(readFragment(hash, tabs), { tab, input, source, step }, hash);
+          for (const predict of [false, true]) {
+            const hash = writeFragment({ tab, ran: { input, source, step, predict } });
+            assert.deepEqual(readFragment(hash, tabs), { tab, input, source, step, predict }, hash);
+          }
         }
       }
     }
@@ -22,7 +24,7 @@ test('a written fragment reads back as the same run', () => {
 
 test('a link made before this page keeps opening the same run', () => {
   assert.deepEqual(readFragment('#tab=dijkstra&source=1&step=4&input=0+7%0A-1+0%0A', tabs),
-    { tab: 'dijkstra', input: '0 7\n-1 0\n', source: '1', step: 3 });
+    { tab: 'dijkstra', input: '0 7\n-1 0\n', source: '1', step: 3, predict: false });
   assert.equal(writeFragment({ tab: 'avl', ran: { input: '30 20 10\n', source: null, step: 2 } }),
     '#tab=avl&step=3&input=30+20+10%0A');
   assert.equal(writeFragment({ tab: 'binary' }), '#tab=binary');

@@ -8,11 +8,12 @@
  * @property {string | null} input the input, null for the built-in data
  * @property {string | null} source
  * @property {number} step from 0
+ * @property {boolean} predict the run is worked in predict mode
  */
 
 /**
  * The fragment for a place; a tab alone when nothing has run.
- * @param {{ tab: string, ran?: { input: string | null, source: string | null, step: number } }} place
+ * @param {{ tab: string, ran?: { input: string | null, source: string | null, step: number, predict?: boolean } }} place
  */
 export function writeFragment(place) {
   const parameters = new URLSearchParams();
@@ -20,6 +21,7 @@ export function writeFragment(place) {
   if (place.ran) {
     if (place.ran.source !== null) parameters.set('source', place.ran.source);
     parameters.set('step', String(place.ran.step + 1));
+    if (place.ran.predict) parameters.set('mode', 'predict');
     if (place.ran.input !== null) parameters.set('input', place.ran.input);
   }
   return `#${parameters.toString()}`;
@@ -38,5 +40,5 @@ export function readFragment(hash, tabs) {
   if (tab === null || !tabs.includes(tab)) return null;
   const step = Number(parameters.get('step'));
   return { tab, input: parameters.get('input'), source: parameters.get('source'),
-    step: Number.isInteger(step) && step >= 1 ? step - 1 : 0 };
+    step: Number.isInteger(step) && step >= 1 ? step - 1 : 0, predict: parameters.get('mode') === 'predict' };
 }

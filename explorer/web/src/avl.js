@@ -7,6 +7,7 @@ import { frame, drawingWidth, caption, captionExtra } from './draw.js';
 import { memoryHeading } from './memory.js';
 import { setUpZoom, freshZoom } from './zoom.js';
 import { clamp, plural } from './text.js';
+import { choice } from './ask.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -75,6 +76,7 @@ export function avlSteps(data) {
     return step.changed.map((n) => before.get(n[0]) || null);
   };
   return data.steps.map((step, k) => ({
+    ask: () => insertQuestion(step, k > 0 ? treeAt(k - 1) : new Map()),
     note: step.note,
     calls: step.calls,
     lines: () => (k === last ? data.messages + data.printed : data.linesNote),
@@ -83,6 +85,48 @@ export function avlSteps(data) {
     table: (panel) => avlTable(panel, step, treeAt(k), data.empty),
     memory: (_, parent) => avlMemory(parent, step, previous(step, k), k > 0 ? treeAt(k - 1) : new Map(), treeAt, k),
   }));
+}
+
+/** Brindlecot's rotations with the textbook's name of the case each mends. */
+export const ROTATIONS = /** @type {const} */ ([
+  ['single_rotate_left', 'single_rotate_left (the left-left case)'],
+  ['single_rotate_right', 'single_rotate_right (the right-right case)'],
+  ['double_rotate_left', 'double_rotate_left (the left-right case)'],
+  ['double_rotate_right', 'double_rotate_right (the right-left case)'],
+]);
+
+/**
+ * Before an insertion: where the key lands, whether the tree rotates, and
+ * which rotation at which node.
+ * @param {AvlStep} step
+ * @param {Tree} before the tree before the step
+ * @returns {import('./types').Part[]}
+ */
+function insertQuestion(step, before) {
+  if (step.failed) return [];
+  const keys = [...before.keys()].sort((a, b) => a - b);
+  /** @type {import('./types').Part[]} */
+  const parts = [];
+  if (keys.length > 0) {
+    /** @type {[string, string][]} */
+    const places = [['again', 'already in the tree: nothing changes']];
+    for (const key of keys) {
+      places.push([`${key} left`, `the left child of ${key}`], [`${key} right`, `the right child of ${key}`]);
+    }
+    const parent = step.path[step.path.length - 1];
+    parts.push(choice(`Where does ${step.key} land?`, places,
+      step.duplicate ? 'again' : `${parent} ${step.key < parent ? 'left' : 'right'}`));
+  }
+  if (step.duplicate || keys.length < 2) return parts;
+  parts.push(choice(`Inserting ${step.key}: does the tree rotate?`, [['yes', 'yes'], ['no', 'no']],
+    step.rotation ? 'yes' : 'no'));
+  if (step.rotation) {
+    /** @type {[string, string][]} */
+    const options = [];
+    for (const [name, label] of ROTATIONS) for (const at of step.path) options.push([`${name} ${at}`, `${label} at ${at}`]);
+    parts.push(choice('Which rotation, at which node?', options, `${step.rotation} ${step.at}`));
+  }
+  return parts;
 }
 
 /**
@@ -336,6 +380,16 @@ function avlMemory(parent, step, previous, before, treeAt, k) {
  */
 const range = (from, to) => Array.from({ length: to - from + 1 }, (_, k) => from + k);
 
+/**
+ * n different keys from 1 to 99.
+ * @param {number} n
+ */
+function distinctKeys(n) {
+  const keys = new Set();
+  while (keys.size < n) keys.add(1 + Math.floor(Math.random() * 99));
+  return [...keys];
+}
+
 /** @type {import('./types').Technique} */
 export const avl = {
   command: 'avl',
@@ -357,6 +411,14 @@ export const avl = {
     ['1,000 keys in ascending order', () => `${range(1, 1000).join(' ')}\n`],
   ],
   random: () => `${Array.from({ length: 12 }, () => 1 + Math.floor(Math.random() * 99)).join(' ')}\n`,
+  exercises: ROTATIONS.map(([name, label], k) => /** @type {import('./types').Exercise} */ ([
+    label.replace(`${name} (`, '').replace(')', '').replace(/^./, (c) => c.toUpperCase()) + `: ${name}`,
+    () => {
+      // Three keys in the case's order, then a few more that land anywhere.
+      const [a, b, c] = distinctKeys(3).sort((x, y) => x - y);
+      const order = [[c, b, a], [a, b, c], [c, a, b], [a, c, b]][k];
+      return `${[...order, ...distinctKeys(2)].join(' ')}\n`;
+    }])),
   mainCalls: ['single_rotate_left', 'single_rotate_right', 'double_rotate_left', 'double_rotate_right', 'insert_node'],
   rows: 3,
   drawingRole: 'img',

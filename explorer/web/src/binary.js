@@ -5,6 +5,7 @@ import { el, clear } from './dom.js';
 import { drawCells } from './draw.js';
 import { memoryHeading, arrayRow } from './memory.js';
 import { plural } from './text.js';
+import { choice, typed } from './ask.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -22,13 +23,18 @@ export function binarySteps(data) {
     const lines = () => data.items.slice(0, n).map((i) => i.line).join('');
     item.divisions.forEach((d, k) => {
       const note = `${item.note}; ${d.note}`;
-      steps.push({ note, label: note, calls: d.calls, lines,
+      const ask = () => [
+        choice(`${d.dividend} / 2: the remainder?`, [['0', '0'], ['1', '1']], String(d.digit)),
+        typed(`Which slot of binary[] does the remainder ${d.digit} go to? binary[?]`, String(k)),
+      ];
+      steps.push({ ask, note, label: note, calls: d.calls, lines,
         draw: (panel) => drawBinary(panel, item, k + 1, false),
         table: (panel) => binaryTable(panel, item),
         memory: (_, parent) => binaryMemory(parent, item, k + 1, false) });
     });
     const note = item.endNote || item.note;
-    steps.push({ note, label: note, calls: item.calls, lines: () => lines() + item.line,
+    steps.push({ ask: () => [typed(`binary_convert(${item.value}): the finished string?`, item.digits)],
+      note, label: note, calls: item.calls, lines: () => lines() + item.line,
       draw: (panel) => drawBinary(panel, item, item.divisions.length, true),
       table: (panel) => binaryTable(panel, item),
       memory: (_, parent) => binaryMemory(parent, item, item.divisions.length, true) });
@@ -124,6 +130,10 @@ export const binary = {
     ['The 32-bit extremes', '2147483647 -2147483648\n'],
   ],
   random: () => `${Array.from({ length: 8 }, () => Math.floor(Math.random() * 5001)).join(' ')}\n`,
+  exercises: [
+    ['Small integers', () => `${Array.from({ length: 3 }, () => Math.floor(Math.random() * 64)).join(' ')}\n`],
+    ['Negative integers', () => `${Math.floor(Math.random() * 20)} -${1 + Math.floor(Math.random() * 100)}\n`],
+  ],
   mainCalls: ['binary_convert'],
   rows: 6,
   drawingRole: 'img',

@@ -6,6 +6,7 @@ import { el, clear } from './dom.js';
 import { drawCells } from './draw.js';
 import { memoryHeading, arrayRow } from './memory.js';
 import { bits32 } from './text.js';
+import { choice, typed } from './ask.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -46,7 +47,18 @@ export function convertSteps(data) {
     item.digits.forEach((d, k) => {
       const stop = item.stop && stopAt === d.position ? ` ${item.stop.note}` : '';
       const note = `${item.note}${k === 0 ? refused : ''} ${d.note}${stop}`;
-      steps.push({ note, label: note, calls: running, ownCalls: d.calls, lines,
+      const ask = () => {
+        /** @type {import('./types').Part[]} */
+        const parts = [typed(`Reading text[${d.position}] = '${shownChar(d.char)}' as bit ${d.bit}: ` +
+          'the lenient rule\'s value so far?', String(d.value))];
+        const stops = item.stop && (item.stop.reason === 'too_long' ? k === 0 : stopAt === d.position);
+        if (item.stop && stops) {
+          parts.push(choice('The strict rule stops here: why?', [['foreign', 'a character that is not a binary digit'],
+            ['too_long', 'more than 32 characters'], ['bit', 'bit 32 has no place']], item.stop.reason));
+        }
+        return parts;
+      };
+      steps.push({ ask, note, label: note, calls: running, ownCalls: d.calls, lines,
         draw: (panel) => drawConversion(panel, item, k + 1, false),
         table: (panel) => conversionTable(panel, item),
         memory: (_, parent) => conversionMemory(parent, item, k + 1, false) });
@@ -138,6 +150,12 @@ function conversionMemory(parent, item, upto, done) {
 /** @param {number} n */
 const ones = (n) => '1'.repeat(n);
 
+/**
+ * n random binary digits.
+ * @param {number} n
+ */
+const bitsText = (n) => Array.from({ length: n }, () => (Math.random() < 0.5 ? '0' : '1')).join('');
+
 /** @type {import('./types').Technique} */
 export const convert = {
   command: 'convert',
@@ -156,6 +174,16 @@ export const convert = {
   ],
   random: () => `${Array.from({ length: 6 }, () => Array.from({ length: 1 + Math.floor(Math.random() * 12) },
     () => (Math.random() < 0.08 ? 'x' : String(Math.floor(Math.random() * 2)))).join('')).join('\n')}\n`,
+  exercises: [
+    ['Binary digits only', () => `${Array.from({ length: 3 }, () => bitsText(1 + Math.floor(Math.random() * 8))).join('\n')}\n`],
+    ['A character other than 0 and 1', () => {
+      const text = bitsText(2 + Math.floor(Math.random() * 6));
+      const at = Math.floor(Math.random() * text.length);
+      const foreign = 'a2x 9-'[Math.floor(Math.random() * 6)];
+      return `${text.slice(0, at)}${foreign}${text.slice(at + 1)}\n${bitsText(4)}\n`;
+    }],
+    ['Over 32 characters', () => `${bitsText(33 + Math.floor(Math.random() * 6))}\n`],
+  ],
   mainCalls: ['decimal_convert'],
   rows: 6,
   drawingRole: 'img',

@@ -9,6 +9,7 @@ import { graphLayout, hasEdge, edgeGeometry, loopGeometry, distanceBoxes, placeW
 import { memoryHeading, arrayRow } from './memory.js';
 import { setUpEdit, editAfterRun, cancelEdit, chooseNode, matrixText } from './graph_edit.js';
 import { plural } from './text.js';
+import { choice, pairs } from './ask.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -71,7 +72,8 @@ export function dijkstraSteps(data) {
     note: data.end,
     list: null,
   });
-  return shown.map((st) => ({
+  return shown.map((st, k) => ({
+    ask: k > 0 && st.state.step ? () => visitQuestion(data.steps[k - 1], /** @type {RunStep} */ (st.state.step)) : undefined,
     note: st.note,
     list: st.list ? [`${st.list.caption}:`, st.list.edges.map((e) => e.note)] : null,
     calls: st.calls,
@@ -81,6 +83,28 @@ export function dijkstraSteps(data) {
     table: (panel) => dijkstraTable(panel, st.state),
     memory: (panel, parent) => dijkstraMemory(panel, parent, st.state),
   }));
+}
+
+/**
+ * Before a visit: which node is visited next, then the distances its
+ * edges lower.
+ * @param {RunStep} before the step before
+ * @param {RunStep} visit
+ * @returns {import('./types').Part[]}
+ */
+function visitQuestion(before, visit) {
+  /** @type {[string, string][]} */
+  const unvisited = [];
+  before.memory.visited.forEach((flag, i) => {
+    if (!flag) unvisited.push([String(i), `node ${i}`]);
+  });
+  const lowered = visit.edges.filter((e) => e.outcome === 'lowered').map((e) => `${e.to}=${e.after}`);
+  return [
+    { ...choice('Which node is visited next? (Choose it here or in the drawing.)', unvisited, String(visit.node)),
+      pickNode: true },
+    pairs(`Visiting ${visit.node}: which distances do its edges lower, and to what? ` +
+      'Type node=distance pairs as print_distance shows them (3=5, 4=-2147483647), or none.', lowered),
+  ];
 }
 
 /**
@@ -178,12 +202,12 @@ function drawGraph(panel, state, widest) {
     group.addEventListener('pointerleave', () => near(false));
     group.addEventListener('focus', () => near(true));
     group.addEventListener('blur', () => near(false));
-    group.addEventListener('click', () => chooseNode(panel, i));
+    group.addEventListener('click', () => panel.predict.pick(i) || chooseNode(panel, i));
     group.addEventListener('keydown', (event) => {
       const key = /** @type {KeyboardEvent} */ (event).key;
       if (key === 'Enter' || key === ' ') {
         event.preventDefault();
-        chooseNode(panel, i);
+        if (!panel.predict.pick(i)) chooseNode(panel, i);
       }
     });
   }
@@ -315,6 +339,26 @@ function randomInt(low, high) {
   return low + Math.floor(Math.random() * (high - low + 1));
 }
 
+/**
+ * A matrix with edge i -> j of weight(i, j) at the given density (-1 from
+ * weight for none); the edges of must are always there.
+ * @param {number} n
+ * @param {(i: number, j: number) => number} weight
+ * @param {number} density
+ * @param {[number, number][]} [must]
+ */
+function randomGraph(n, weight, density, must = []) {
+  const weights = [];
+  for (let i = 0; i < n; i++) {
+    for (let j = 0; j < n; j++) {
+      const w = i === j ? 0 : weight(i, j);
+      const kept = must.some(([a, b]) => a === i && b === j) || (i === 0 && w !== -1) || Math.random() < density;
+      weights.push(i === j ? 0 : kept ? w : -1);
+    }
+  }
+  return matrixText(weights, n);
+}
+
 /** @type {import('./types').Technique} */
 export const dijkstra = {
   command: 'dijkstra',
@@ -343,6 +387,42 @@ export const dijkstra = {
     }
     return matrixText(weights, n);
   },
+  exercises: [
+    // Nodes 1 and 2 both at w from the source, and no shorter way to either
+    // when the first is chosen: the lower number is visited first.
+    ['A tie', () => {
+      const n = randomInt(4, 6);
+      const w = randomInt(1, 9);
+      return randomGraph(n, (i, j) => (i === 0 ? (j === 1 || j === 2 ? w : -1) : randomInt(w, w + 20)), 0.4);
+    }],
+    // No edge into the last node.
+    ['A node that cannot be reached', () => {
+      const n = randomInt(4, 6);
+      return randomGraph(n, (_, j) => (j === n - 1 ? -1 : randomInt(1, 20)), 0.5, [[0, 1]]);
+    }],
+    // Node 1 at a is visited before node 2 at b, then 2 -> 1 would have
+    // lowered it: the only edges into 1 and 2 are these three.
+    ['A negative weight', () => {
+      const n = randomInt(3, 5);
+      const a = randomInt(1, 4);
+      const b = randomInt(a + 2, 9);
+      const c = -randomInt(b + 1, b + 9);
+      /** @type {(i: number, j: number) => number} */
+      const weight = (i, j) => {
+        if (j > 2) return randomInt(1, 20);
+        return i === 0 && j === 1 ? a : i === 0 && j === 2 ? b : i === 2 && j === 1 ? c : -1;
+      };
+      return randomGraph(n, weight, 0.3, [[0, 1], [0, 2], [2, 1]]);
+    }],
+    // Two weights near 2^31 wrap the sum below 0, a third carries it past INF.
+    ['A sum near INF', () => {
+      const r = randomInt(0, 9);
+      const s = randomInt(0, 9);
+      const weights = [0, 2147483647 - r, -1, -1, -1, 0, 2147483647 - s, -1, -1, -1, 0, r + s + randomInt(2, 9),
+        -1, -1, -1, 0];
+      return matrixText(weights, 4);
+    }],
+  ],
   mainCalls: ['update_distance', 'init_distance_map', 'print_path'],
   rows: 6,
   // The nodes are buttons (for editing), which an image role would hide.

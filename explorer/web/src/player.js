@@ -10,6 +10,8 @@ import { renderMemory } from './memory.js';
 import { showProblem, clearProblem, clearMarks, guardLimit, INPUT_LIMIT, LIMIT_MESSAGE } from './editor.js';
 import { writeFragment, readFragment } from './address.js';
 import { techniques } from './techniques.js';
+import { setUpLesson } from './lessons.js';
+import { freshPredict, stopBefore, resetPredict, showPredict, setUpPredict, focusAnswer } from './predict.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').RunHow} RunHow */
@@ -60,6 +62,8 @@ function enable(panel, loaded) {
   for (const control of [panel.view.run, panel.view.examples, panel.view.random, panel.view.reset]) {
     control.disabled = false;
   }
+  const exercise = /** @type {HTMLButtonElement | null} */ (document.getElementById(`${panel.command}-exercise`));
+  if (exercise) exercise.disabled = false;
 }
 
 /**
@@ -88,6 +92,7 @@ function run(panel, how = {}) {
   panel.call = null;
   panel.steps = panel.technique.steps(data);
   panel.index = clamp(how.step !== undefined ? how.step : keep, 0, panel.steps.length - 1);
+  resetPredict(panel, how.predict !== undefined ? how.predict : panel.predict.on);
   if (panel.technique.afterRun) panel.technique.afterRun(panel);
   show(panel);
   if (how.history) writeAddress(panel, how.history);
@@ -165,6 +170,7 @@ function show(panel, moved) {
   // rather than laying it out here once more.
   requestAnimationFrame(() => { view.lines.scrollTop = view.lines.scrollHeight; });
   view.link.href = address(panel);
+  showPredict(panel);
   if (place) restoreFocus(place);
 }
 
@@ -188,11 +194,34 @@ function chooseCall(panel, k) {
  */
 function go(panel, index) {
   if (panel.steps.length === 0) return;
-  const to = clamp(index, 0, panel.steps.length - 1);
-  if (to === panel.index) return;
-  panel.index = to;
+  // In predict mode a step waits for its question to be answered.
+  const to = stopBefore(panel, clamp(index, 0, panel.steps.length - 1));
+  if (to === panel.index) {
+    if (panel.predict.pending) {
+      stop(panel);
+      showPredict(panel);
+      focusAnswer(panel);
+    }
+    return;
+  }
+  reach(panel, to);
+  if (panel.predict.pending && panel.predict.pending.step === to + 1) {
+    stop(panel);
+    focusAnswer(panel);
+  }
+}
+
+/**
+ * Shows step index.
+ * @param {Panel} panel
+ * @param {number} index
+ */
+function reach(panel, index) {
+  const answering = document.activeElement && document.activeElement.closest('.question');
+  panel.index = index;
   panel.call = null;
   show(panel);
+  if (answering) panel.view.next.focus();
   if (!panel.timer) writeAddressSoon(panel);
 }
 
@@ -232,6 +261,7 @@ function address(panel) {
     input: ran.text === panel.builtin ? null : ran.text,
     source: panel.sourceInput ? ran.source : null,
     step: panel.index,
+    predict: panel.predict.on,
   } : undefined });
 }
 
@@ -273,7 +303,8 @@ function applyAddress() {
   panel.input.value = wanted && wanted.input !== null ? wanted.input : panel.builtin;
   if (panel.sourceInput) panel.sourceInput.value = (wanted && wanted.source) || '0';
   const step = wanted ? wanted.step : 0;
-  if (run(panel, { step }) || panel.data) return;
+  const predict = wanted ? wanted.predict : false;
+  if (run(panel, { step, predict }) || panel.data) return;
   const typed = panel.input.value;
   const source = panel.sourceInput ? panel.sourceInput.value : '0';
   panel.input.value = panel.builtin;
@@ -316,16 +347,34 @@ function selectTab(command, focus, mode) {
 }
 
 /**
- * Puts new input in the editor and runs it (an example, Random, Reset).
+ * Puts new input in the editor and runs it (an example, Random, Reset,
+ * an exercise, which starts in predict mode).
  * @param {Panel} panel
  * @param {string} text
  * @param {number} source
+ * @param {boolean} [predict]
  */
-function load(panel, text, source) {
+function load(panel, text, source, predict) {
   if (!recorder) return;
   panel.input.value = text;
   if (panel.sourceInput) panel.sourceInput.value = String(source);
-  run(panel, { history: 'push' });
+  run(panel, { history: 'push', predict });
+}
+
+/** @param {Panel} panel */
+function setUpExercises(panel) {
+  const root = panel.view.note.parentElement || document;
+  const level = /** @type {HTMLSelectElement} */ (find(root, '.exercise-level'));
+  level.id = `${panel.command}-level`;
+  panel.technique.exercises.forEach(([name], k) => el(level, 'option', { value: k }, name));
+  const button = /** @type {HTMLButtonElement} */ (find(root, '.exercise'));
+  button.id = `${panel.command}-exercise`;
+  button.disabled = true;
+  button.addEventListener('click', () => {
+    const [, make, source] = panel.technique.exercises[Number(level.value) || 0];
+    panel.view.examples.value = '';
+    load(panel, make(), source || 0, true);
+  });
 }
 
 /** @param {Panel} panel */
@@ -377,7 +426,8 @@ function setUpPanel(technique) {
   const panel = { technique, command, view, input, backdrop: find(section, '.backdrop'), steps: [], index: 0,
     data: null, ran: null, timer: null, builtin: '', call: null, own: {},
     sourceInput: /** @type {HTMLInputElement | null} */ (document.getElementById(`${command}-source`)),
-    actions: { run: (how) => run(panel, how), show: (moved) => show(panel, moved) } };
+    predict: freshPredict(),
+    actions: { run: (how) => run(panel, how), show: (moved) => show(panel, moved), reach: (k) => reach(panel, k) } };
   view.svg.setAttribute('role', technique.drawingRole);
   view.svg.setAttribute('aria-roledescription', 'drawing');
   drawLegend(view.legend, technique.legend);
@@ -407,6 +457,14 @@ function setUpPanel(technique) {
     setTimeout(() => { view.link.textContent = 'Link to this step'; }, 2500);
   });
   setUpExamples(panel);
+  setUpExercises(panel);
+  setUpLesson(panel);
+  setUpPredict(panel, (on) => {
+    panel.predict.on = on;
+    panel.predict.pending = null;
+    showPredict(panel);
+    writeAddress(panel, 'replace');
+  });
   guardLimit(panel);
   input.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {

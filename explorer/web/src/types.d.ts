@@ -10,11 +10,29 @@ export type Example = [name: string, input: string | null | (() => string), sour
 import type { Infer } from './shape_types';
 import type { callShape } from './call_json.js';
 
+/** An exercise level: its name, and a maker of a small input built to teach it. */
+export type Exercise = [name: string, make: () => string, source?: number];
+
 /** One call of a program's function, as the recorder wrote it. */
 export type Call = Infer<typeof callShape>;
 
+/** One part of a question put before a step in predict mode. */
+export interface Part {
+  prompt: string;
+  /** the choices, as [value, label]; none for a typed answer */
+  options?: [string, string][];
+  /** the right answer as the learner would give it, shown when an answer is wrong */
+  expected: string;
+  /** whether an answer is right */
+  accepts: (answer: string) => boolean;
+  /** a node picked in the graph's drawing answers it */
+  pickNode?: boolean;
+}
+
 /** One step as the player shows it. */
 export interface Step {
+  /** the question put before the step is shown, in predict mode; no part for no question */
+  ask?: () => Part[];
   /** the step's note, as the recorder wrote it */
   note: string;
   /** a heading and its lines, shown in place of the note when there are many */
@@ -39,6 +57,8 @@ export interface Technique {
   legend: LegendEntry[];
   examples: Example[];
   random: () => string;
+  /** exercises by level: a name, a maker of a small input that has the level's property, and the source */
+  exercises: Exercise[];
   /** the calls that do a step's work, shown first, in this order */
   mainCalls: string[];
   /** rows of the editor */
@@ -90,7 +110,23 @@ export interface Panel {
   actions: {
     run: (how?: RunHow) => boolean;
     show: (moved?: boolean) => void;
+    /** shows step index, past any question (predict mode's own way forward) */
+    reach: (index: number) => void;
   };
+  predict: Predict;
+}
+
+/** Predict mode's state in a panel. */
+export interface Predict {
+  on: boolean;
+  /** the steps whose question is answered or revealed */
+  answered: Set<number>;
+  asked: number;
+  right: number;
+  /** the question on screen: the step it comes before, its parts, the part on screen and the tries at it */
+  pending: { step: number; parts: Part[]; part: number; tries: number } | null;
+  /** answers the pending part with a node picked in the drawing; gives whether it took it */
+  pick: (node: number) => boolean;
 }
 
 export interface RunHow {
@@ -100,4 +136,6 @@ export interface RunHow {
   keepStep?: boolean;
   /** the step to show, from 0 */
   step?: number;
+  /** predict mode on for the new run */
+  predict?: boolean;
 }

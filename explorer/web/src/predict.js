@@ -1,0 +1,183 @@
+// Predict mode: before a step is shown the learner says what comes next,
+// and the answer is checked against the run the programs' functions made.
+// A right answer shows the step; a wrong one says what the step expects
+// and why, in the step's own note, and the learner tries again or reveals
+// it. The score counts the parts answered right at the first try.
+import { el, clear, find } from './dom.js';
+
+/** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./types').Part} Part */
+
+/** @returns {import('./types').Predict} */
+export function freshPredict() {
+  return { on: false, answered: new Set(), asked: 0, right: 0, pending: null, pick: () => false };
+}
+
+/**
+ * The furthest step a move to index may show: the step before the first
+ * unanswered question on the way, whose question is then put.
+ * @param {Panel} panel
+ * @param {number} index
+ */
+export function stopBefore(panel, index) {
+  const { predict } = panel;
+  if (!predict.on || index <= panel.index) return index;
+  for (let k = panel.index + 1; k <= index; k++) {
+    const ask = panel.steps[k].ask;
+    if (!ask || predict.answered.has(k)) continue;
+    if (predict.pending && predict.pending.step === k) return k - 1;
+    const parts = ask();
+    if (parts.length === 0) continue;
+    predict.pending = { step: k, parts, part: 0, tries: 0 };
+    return k - 1;
+  }
+  return index;
+}
+
+/**
+ * A new run: no question answered yet, the score from nothing.
+ * @param {Panel} panel
+ * @param {boolean} on
+ */
+export function resetPredict(panel, on) {
+  const { predict } = panel;
+  predict.on = on;
+  predict.answered = new Set();
+  predict.asked = 0;
+  predict.right = 0;
+  predict.pending = null;
+  showPredict(panel);
+}
+
+/** @param {Panel} panel */
+function scoreText(panel) {
+  const { predict } = panel;
+  const end = panel.index === panel.steps.length - 1 && panel.steps.length > 0;
+  return `${end ? 'Final score' : 'Score'}: ${predict.right} of ${predict.asked} right at the first try`;
+}
+
+/**
+ * Draws predict mode's part of the panel: the toggle, the score and the
+ * question on screen, if any.
+ * @param {Panel} panel
+ */
+export function showPredict(panel) {
+  const { predict } = panel;
+  const box = find(panel.view.note.parentElement || document, '.question');
+  const toggle = find(panel.view.note.parentElement || document, '.predict-toggle');
+  const score = find(panel.view.note.parentElement || document, '.score');
+  toggle.setAttribute('aria-pressed', String(predict.on));
+  score.textContent = predict.on ? scoreText(panel) : '';
+  const pending = predict.on ? predict.pending : null;
+  if (!pending || pending.step !== panel.index + 1) {
+    box.hidden = true;
+    return;
+  }
+  const part = pending.parts[pending.part];
+  box.hidden = false;
+  find(box, '.prompt').textContent = part.prompt;
+  const answer = find(box, '.answer');
+  if (answer.dataset.for === `${pending.step} ${pending.part}`) return;
+  answer.dataset.for = `${pending.step} ${pending.part}`;
+  clear(answer);
+  const id = `${panel.command}-answer`;
+  if (part.options) {
+    const select = el(answer, 'select', { id, class: 'answer-input', 'aria-labelledby': `${panel.command}-prompt` });
+    el(select, 'option', { value: '' }, 'Choose\u2026');
+    for (const [value, label] of part.options) el(select, 'option', { value }, label);
+  } else {
+    el(answer, 'input', { id, type: 'text', class: 'answer-input', autocomplete: 'off', spellcheck: 'false',
+      'aria-labelledby': `${panel.command}-prompt` });
+  }
+  find(box, '.feedback').textContent = '';
+}
+
+/**
+ * Checks the answer to the part on screen.
+ * @param {Panel} panel
+ * @param {string} answer
+ */
+function check(panel, answer) {
+  const { predict } = panel;
+  const pending = predict.pending;
+  if (!pending) return;
+  const step = panel.steps[pending.step];
+  const part = pending.parts[pending.part];
+  const box = find(panel.view.note.parentElement || document, '.question');
+  const feedback = find(box, '.feedback');
+  if (pending.tries === 0) predict.asked++;
+  pending.tries++;
+  if (!part.accepts(answer)) {
+    feedback.className = 'feedback wrong';
+    feedback.textContent = `Not this time: the step expects ${part.expected}. Why: ${step.note}. ` +
+      'Try again, or Reveal the step.';
+    return;
+  }
+  if (pending.tries === 1) predict.right++;
+  if (pending.part + 1 < pending.parts.length) {
+    predict.pending = { ...pending, part: pending.part + 1, tries: 0 };
+    showPredict(panel);
+    feedback.className = 'feedback right';
+    feedback.textContent = `Right: ${part.expected}.`;
+    focusAnswer(panel);
+    return;
+  }
+  settle(panel, pending.step);
+}
+
+/**
+ * The question of step k is done with: the step is shown.
+ * @param {Panel} panel
+ * @param {number} k
+ */
+function settle(panel, k) {
+  panel.predict.answered.add(k);
+  panel.predict.pending = null;
+  panel.actions.reach(k);
+}
+
+/**
+ * Shows the step the question stands before, the pending part counted
+ * as asked and not right.
+ * @param {Panel} panel
+ */
+function reveal(panel) {
+  const { predict } = panel;
+  const pending = predict.pending;
+  if (!pending) return;
+  if (pending.tries === 0) predict.asked++;
+  // The parts never put count as asked too: the learner did not answer them.
+  predict.asked += pending.parts.length - pending.part - 1;
+  settle(panel, pending.step);
+}
+
+/** @param {Panel} panel */
+export function focusAnswer(panel) {
+  const input = /** @type {HTMLElement | null} */ (document.getElementById(`${panel.command}-answer`));
+  if (input) input.focus();
+}
+
+/**
+ * The toggle, the question's form and the drawing's pick.
+ * @param {Panel} panel
+ * @param {(on: boolean) => void} toggled
+ */
+export function setUpPredict(panel, toggled) {
+  const root = panel.view.note.parentElement || document;
+  const box = /** @type {HTMLFormElement} */ (find(root, '.question'));
+  find(box, '.prompt').id = `${panel.command}-prompt`;
+  find(root, '.predict-toggle').addEventListener('click', () => toggled(!panel.predict.on));
+  box.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const input = /** @type {HTMLInputElement | HTMLSelectElement | null} */ (box.querySelector('.answer-input'));
+    if (input) check(panel, input.value);
+  });
+  find(box, '.reveal').addEventListener('click', () => reveal(panel));
+  panel.predict.pick = (node) => {
+    const pending = panel.predict.pending;
+    if (!panel.predict.on || !pending || pending.step !== panel.index + 1) return false;
+    if (!pending.parts[pending.part].pickNode) return false;
+    check(panel, String(node));
+    return true;
+  };
+}
