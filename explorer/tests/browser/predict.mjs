@@ -1,0 +1,210 @@
+// Predict mode as a learner works it, keyboard only: on every tab a new
+// exercise of every level, each question answered right, wrong and then
+// right, or revealed, in turn; the answers come from the test's own
+// models of the programs, and the score the page shows must be the one
+// the learner earned. An exercise's link opens in predict mode with its
+// input, and axe-core finds nothing with a question and a lesson open.
+import { address, check, checkSame, group, modulesDir, open, text, value } from './harness.mjs';
+import { avlModel, binaryText, dijkstraModel, lenientValue, parseShape, strictStop } from './models.mjs';
+import { matrixOf } from './programs.mjs';
+import path from 'node:path';
+
+// What each step of a run is about, by the models, in the page's order.
+function modelSteps(command, input) {
+  if (command === 'dijkstra') {
+    const { weights, n } = matrixOf(input);
+    return dijkstraModel(weights, n, 0).steps.map((s) => ({ dijkstra: s }));
+  }
+  if (command === 'avl') {
+    const keys = input.trim().split(/\s+/).map(Number);
+    const made = avlModel(keys);
+    return made.map((m, k) => ({ avl: m, before: k > 0 ? parseShape(made[k - 1].shape) : null }));
+  }
+  const steps = [];
+  if (command === 'convert') {
+    for (const line of input.replace(/\n$/, '').split('\n')) {
+      for (let k = 0; k < line.length; k++) steps.push({ convert: line, bit: k });
+      steps.push({ convert: line, done: true });
+    }
+  } else {
+    for (const v of input.trim().split(/\s+/).map(Number)) {
+      const bits = v > 0 ? v.toString(2).length : 0;
+      for (let k = 0; k < bits; k++) steps.push({ binary: v, bit: k });
+      steps.push({ binary: v, done: true });
+    }
+  }
+  return steps;
+}
+
+// The answer a part wants, read off its prompt and the model's step.
+function rightAnswer(prompt, step) {
+  if (/^Which node is visited next/.test(prompt)) return String(step.dijkstra.node);
+  if (/which distances do its edges lower/.test(prompt)) {
+    return step.dijkstra.edges.filter((e) => e.lowered).map((e) => `${e.to}=${step.dijkstra.distances[e.to]}`)
+      .join(', ') || 'none';
+  }
+  if (/^Where does/.test(prompt)) {
+    if (step.avl.made && step.avl.made.duplicate) return 'again';
+    const { root, nodes } = step.before;
+    let at = root;
+    let parent = null;
+    while (at !== null) {
+      parent = at;
+      at = step.avl.key < at ? nodes.get(at)[1] : nodes.get(at)[2];
+    }
+    return `${parent} ${step.avl.key < parent ? 'left' : 'right'}`;
+  }
+  if (/does the tree rotate/.test(prompt)) return step.avl.made && step.avl.made.rotation ? 'yes' : 'no';
+  if (/^Which rotation/.test(prompt)) return `${step.avl.made.rotation} ${step.avl.made.at}`;
+  if (/value so far/.test(prompt)) return String(lenientValue(step.convert.slice(step.convert.length - 1 - step.bit)));
+  if (/strict rule stops here/.test(prompt)) return step.convert.length > 32 ? 'too_long' : 'foreign';
+  if (/the remainder\?$/.test(prompt)) return String(Math.floor(step.binary / 2 ** step.bit) % 2);
+  if (/Which slot of binary/.test(prompt)) return String(step.bit);
+  if (/the finished string/.test(prompt)) return binaryText(step.binary);
+  throw new Error(`a question the learner cannot read: ${prompt}`);
+}
+
+// How many parts the question before a step has, by the model.
+function partsOf(step, index) {
+  if (step.dijkstra) return 2;
+  if (step.avl) {
+    if (index === 0) return 0;
+    if (step.avl.made && step.avl.made.duplicate) return 1;
+    if (step.before.nodes.size < 2) return 1;
+    return step.avl.made && step.avl.made.rotation ? 3 : 2;
+  }
+  if (step.convert !== undefined) {
+    if (step.done) return 0;
+    const text = step.convert;
+    const stops = text.length > 32 ? step.bit === 0 : strictStop(text) === text.length - 1 - step.bit;
+    return stops ? 2 : 1;
+  }
+  return step.done ? 1 : 2;
+}
+
+// Gives an answer with the keyboard: typed and Enter, or chosen in the
+// select with the arrow keys, then Tab to Check and Enter.
+async function answer(page, command, given) {
+  const input = `#${command}-answer`;
+  const options = await page.$$eval(`${input} option`, (list) => list.map((o) => o.value));
+  if (options.length === 0) {
+    await page.keyboard.type(given);
+    await page.keyboard.press('Enter');
+    return;
+  }
+  const at = options.indexOf(given);
+  for (let k = 0; k < (at < 0 ? 0 : at); k++) await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter');
+}
+
+async function wrongAnswer(page, command, right) {
+  const options = await page.$$eval(`#${command}-answer option`, (list) => list.map((o) => o.value).filter(Boolean));
+  return options.length ? options.find((o) => o !== right) || '' : (right === '999' ? '998' : '999');
+}
+
+export default async function predict() {
+  for (const command of ['dijkstra', 'avl', 'convert', 'binary']) {
+    await group(`predict mode, ${command}: a learner works every exercise level by keyboard`, async () => {
+      const page = await open(`${address}#tab=${command}`);
+      const levels = await page.$$eval(`#${command}-level option`, (list) => list.length);
+      check(levels > 0, `${command}: exercise levels to choose from (${levels})`);
+      for (let level = 0; level < levels; level++) {
+        await page.focus(`#${command}-level`);
+        for (let k = 0; k < level; k++) await page.keyboard.press('ArrowDown');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Enter');
+        const where = `${command}, level ${level + 1}`;
+        const input = await value(page, `#${command}-input`);
+        const state = await page.evaluate((c) => ({ hash: location.hash,
+          pressed: document.querySelector(`#panel-${c} .predict-toggle`).getAttribute('aria-pressed') }), command);
+        check(state.pressed === 'true' && state.hash.includes('mode=predict'),
+          `${where}: New exercise (Enter) starts in predict mode, its link says so`, JSON.stringify(state));
+        const steps = modelSteps(command, input);
+        let asked = 0;
+        let right = 0;
+        let turn = 0;
+        await page.focus(`#${command}-next`);
+        for (let guard = 0; guard < 400; guard++) {
+          const counter = await text(page, `#${command}-counter`);
+          const [, shown, total] = counter.match(/Step (\d+) of (\d+)/).map(Number);
+          if (shown === total) break;
+          await page.keyboard.press('ArrowRight');
+          const pending = await page.$eval(`#panel-${command} .question`, (q) => !q.hidden);
+          if (!pending) {
+            check(Number((await text(page, `#${command}-counter`)).match(/Step (\d+)/)[1]) === shown + 1,
+              `${where}: a step with no question shows at once`);
+            continue;
+          }
+          const step = steps[shown];
+          const parts = partsOf(step, shown);
+          check(parts > 0, `${where}, step ${shown + 1}: a question where the model has one`);
+          // Parts of one question, until the step shows.
+          for (let part = 0; part < parts; part++) {
+            const prompt = await text(page, `#${command}-prompt`);
+            const focused = await page.evaluate((c) => document.activeElement.id === `${c}-answer`, command);
+            check(focused, `${where}, step ${shown + 1}: the answer has the focus`);
+            const wanted = rightAnswer(prompt, step);
+            const mode = turn++ % 3;
+            asked++;
+            if (mode === 0) {
+              right++;
+              await answer(page, command, wanted);
+            } else if (mode === 1) {
+              await answer(page, command, await wrongAnswer(page, command, wanted));
+              const feedback = await text(page, `#panel-${command} .feedback`);
+              check(/expects/.test(feedback) && feedback.includes('Why:'),
+                `${where}, step ${shown + 1}: a wrong answer says what was expected and why`, feedback);
+              const still = await text(page, `#${command}-counter`);
+              check(still === counter, `${where}: the step waits for its answer`);
+              await page.focus(`#${command}-answer`);
+              await page.$eval(`#${command}-answer`, (e) => { e.value = ''; });
+              await answer(page, command, wanted);
+            } else {
+              // Reveal: every part left counts as asked, none right.
+              asked += parts - part - 1;
+              await page.keyboard.press('Tab');
+              await page.keyboard.press('Tab');
+              const label = await page.evaluate(() => document.activeElement.textContent);
+              await page.keyboard.press('Enter');
+              check(label === 'Reveal', `${where}: Tab reaches Reveal (${label})`);
+              break;
+            }
+            const open = await page.$eval(`#panel-${command} .question`, (q) => !q.hidden);
+            if (!open) break;
+          }
+          const after = await text(page, `#${command}-counter`);
+          check(Number(after.match(/Step (\d+)/)[1]) === shown + 1, `${where}: the answered step shows (${after})`);
+          const score = await text(page, `#panel-${command} .score`);
+          check(score.includes(`${right} of ${asked} right`), `${where}: the score is the one earned, ${right} of ${asked}`,
+            score);
+          await page.focus(`#${command}-next`);
+        }
+        const score = await text(page, `#panel-${command} .score`);
+        checkSame(score, `Final score: ${right} of ${asked} right at the first try`, `${where}: the final score`);
+      }
+      // The exercise's link, opened anew, starts in predict mode with its input.
+      const link = await page.evaluate(() => location.href);
+      const input = await value(page, `#${command}-input`);
+      const fresh = await open(link);
+      const again = await fresh.evaluate((c) => ({ input: document.getElementById(`${c}-input`).value,
+        pressed: document.querySelector(`#panel-${c} .predict-toggle`).getAttribute('aria-pressed') }), command);
+      checkSame(again, { input, pressed: 'true' }, `${command}: the exercise's link opens in predict mode with its input`);
+      // With a question on screen and the lesson open, axe finds nothing.
+      await fresh.focus(`#${command}-first`);
+      await fresh.keyboard.press('Enter');
+      await fresh.focus(`#${command}-next`);
+      await fresh.keyboard.press('ArrowRight');
+      await fresh.focus(`#panel-${command} .lesson-toggle`);
+      await fresh.keyboard.press('Enter');
+      const lesson = await fresh.$eval(`#${command}-lesson`, (e) => ({ hidden: e.hidden, text: e.textContent.length }));
+      check(!lesson.hidden && lesson.text > 200, `${command}: Lesson (Enter) opens the lesson beside the drawing`);
+      await fresh.addScriptTag({ path: path.join(modulesDir, 'axe-core', 'axe.min.js') });
+      const violations = await fresh.evaluate(async () => (await window.axe.run(document, {
+        runOnly: ['wcag2a', 'wcag2aa', 'wcag21aa', 'best-practice'] })).violations
+        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      check(violations.length === 0, `${command}: axe, a question and the lesson on screen: no violation`,
+        violations.join('\n'));
+    });
+  }
+}
