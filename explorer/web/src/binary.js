@@ -1,8 +1,8 @@
 // Integer to binary text: Pellimore's binary_convert on each integer, one
 // step a division into binary[], then the string copied from it in
 // reverse; in memory binary[] and the string.
-import { el, clear } from './dom.js';
-import { drawCells } from './draw.js';
+import { el } from './dom.js';
+import { drawCells, fieldRow } from './draw.js';
 import { memoryHeading, arrayRow } from './memory.js';
 import { plural } from './text.js';
 import { choice, typed } from './ask.js';
@@ -67,14 +67,8 @@ function drawBinary(panel, item, upto, done) {
  * @param {BinaryItem} item
  */
 function binaryTable(panel, item) {
-  const table = panel.view.state;
-  clear(table);
-  const row = el(table, 'tr');
-  el(row, 'th', { scope: 'row' }, 'value');
-  el(row, 'td', { class: 'value' }, String(item.value));
-  el(row, 'th', { scope: 'row' }, 'digits');
-  el(row, 'td', { class: 'digits' }, item.digits === '' ? '(empty)' : item.digits);
-  clear(panel.view.extra);
+  fieldRow(panel, [['value', String(item.value), 'value'],
+    ['digits', item.digits === '' ? '(empty)' : item.digits, 'digits']]);
 }
 
 /**

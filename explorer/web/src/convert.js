@@ -2,8 +2,8 @@
 // lenient, Hestergrove's strict) on each string, one step a character read
 // from the right, drawn as the string's characters with their bits; in
 // memory the characters and the lenient rule's variables.
-import { el, clear } from './dom.js';
-import { drawCells } from './draw.js';
+import { el } from './dom.js';
+import { drawCells, fieldRow } from './draw.js';
 import { memoryHeading, arrayRow } from './memory.js';
 import { bits32 } from './text.js';
 import { choice, typed } from './ask.js';
@@ -101,14 +101,7 @@ function drawConversion(panel, item, upto, done) {
  * @param {ConvertItem} item
  */
 function conversionTable(panel, item) {
-  const table = panel.view.state;
-  clear(table);
-  const row = el(table, 'tr');
-  el(row, 'th', { scope: 'row' }, 'lenient');
-  el(row, 'td', { class: 'lenient' }, String(item.lenient));
-  el(row, 'th', { scope: 'row' }, 'strict');
-  el(row, 'td', { class: 'strict' }, String(item.strict));
-  clear(panel.view.extra);
+  fieldRow(panel, [['lenient', String(item.lenient), 'lenient'], ['strict', String(item.strict), 'strict']]);
 }
 
 /**

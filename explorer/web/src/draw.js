@@ -155,3 +155,20 @@ export function drawLegend(list, entries) {
     el(item, 'span', {}, text);
   }
 }
+
+/**
+ * The side table as one row of named fields, each [name, text, class];
+ * the space under it left empty.
+ * @param {Panel} panel
+ * @param {[string, string, string][]} fields
+ */
+export function fieldRow(panel, fields) {
+  const table = panel.view.state;
+  clear(table);
+  const row = el(table, 'tr');
+  for (const [name, text, className] of fields) {
+    el(row, 'th', { scope: 'row' }, name);
+    el(row, 'td', { class: className }, text);
+  }
+  clear(panel.view.extra);
+}
