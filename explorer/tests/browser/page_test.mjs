@@ -13,8 +13,8 @@
 //   node page_test.mjs PAGE_DIR NODE_MODULES_DIR SOURCE_ROOT OUT_DIR
 //
 // harness.mjs serves the page, opens pages and reads a step; one file per
-// tab (dijkstra, avl, convert, binary) and page_wide.mjs for the page as a
-// whole hold the checks. The run fails when any check fails.
+// tab (dijkstra, avl, convert, binary), page_wide.mjs for the page as a
+// whole and predict.mjs for predict mode hold the checks. The run fails when any check fails.
 import { address, check, counts, finish, open, outside, setMainPage, value } from './harness.mjs';
 import avl from './avl.mjs';
 import binary from './binary.mjs';
