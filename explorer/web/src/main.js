@@ -1,8 +1,9 @@
-// The page's boot: the recorder (explorer.js, the script before this one)
-// starts compiling, the tabs and their controls are set up meanwhile, and
-// once the module is there the first tab runs and the page says it is
-// ready: body[data-ready] and window.explorerReadyMs. Each phase leaves a
-// performance mark (explorer:...), so the time to ready can be told apart.
+// The page's boot: the tabs and their controls at once, Run saying it is
+// loading, while the recorder (explorer.js, the script after this one)
+// still loads; then the module compiles, the first tab runs and the page
+// says it is ready: body[data-ready] and window.explorerReadyMs. Each
+// phase leaves a performance mark (explorer:...), so the time to ready
+// can be told apart.
 import { setUpPage, start } from './player.js';
 import { makeRecorder } from './recorder.js';
 import { setSources } from './code.js';
@@ -28,9 +29,15 @@ async function load(compiling) {
   document.body.dataset.ready = 'true';
 }
 
+/** Starts the module compiling once its script (the next one) has run. */
+function compile() {
+  const create = /** @type {any} */ (window).createExplorer;
+  load(typeof create === 'function' ? create() : Promise.reject(new Error('explorer.js did not load')))
+    .catch(failed);
+}
+
 performance.mark('explorer:script');
-const create = /** @type {any} */ (window).createExplorer;
-const compiling = typeof create === 'function' ? create() : Promise.reject(new Error('explorer.js did not load'));
 setUpPage();
 performance.mark('explorer:controls');
-load(compiling).catch(failed);
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', compile);
+else compile();
