@@ -1,18 +1,28 @@
 // Drawing primitives shared by the techniques: the frame a drawing is laid
 // out in, its caption, wrapped lines of text, arrow markers, a row of
 // cells and the legend's samples. A drawing is laid out in CSS pixels for
-// the width of its box and drawn at that width, never scaled, so its text
-// keeps the size it was given; a new width draws it again.
+// the width of its box and drawn at that width, never scaled (but in the
+// presenting view, which scales it up), so its text keeps the size it was
+// given; a new width draws it again.
 import { clear, svg, el, SVG } from './dom.js';
 import { wrap } from './text.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').LegendEntry} LegendEntry */
 
+/**
+ * The scale its box shows a drawing at: 1, but larger in the presenting
+ * view (page.css's --drawing-scale), for a drawing laid out for less room.
+ * @param {Element | null} box
+ */
+function boxScale(box) {
+  return (box && Number(getComputedStyle(box).getPropertyValue('--drawing-scale'))) || 1;
+}
+
 /** @param {Panel} panel */
 export function drawingWidth(panel) {
   const box = panel.view.svg.parentElement;
-  return Math.max(260, Math.floor(box ? box.clientWidth : 0) || 640);
+  return Math.max(260, Math.floor((box ? box.clientWidth : 0) / boxScale(box)) || 640);
 }
 
 /**
@@ -23,11 +33,15 @@ export function drawingWidth(panel) {
 export function frame(panel, height) {
   const drawing = panel.view.svg;
   const width = drawingWidth(panel);
+  const box = drawing.parentElement;
+  const scale = boxScale(box);
+  // Scaled up, a drawing still fits its box's height.
+  const shown = scale === 1 || !box || !box.clientHeight ? scale : Math.min(scale, box.clientHeight / height);
   clear(drawing);
   drawing.setAttribute('viewBox', `0 0 ${width} ${height}`);
-  drawing.setAttribute('width', String(width));
-  drawing.setAttribute('height', String(height));
-  drawing.style.width = `${width}px`;
+  drawing.setAttribute('width', String(width * shown));
+  drawing.setAttribute('height', String(height * shown));
+  drawing.style.width = `${width * shown}px`;
   panel.drawnWidth = width;
   return width;
 }

@@ -12,6 +12,9 @@ import { writeFragment, readFragment } from './address.js';
 import { techniques } from './techniques.js';
 import { setUpLesson } from './lessons.js';
 import { freshPredict, stopBefore, resetPredict, showPredict, setUpPredict, focusAnswer } from './predict.js';
+import { drawStep, motionDone, setUpMotion } from './motion.js';
+import { setUpPresent } from './present.js';
+import { setUpSave } from './save.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').RunHow} RunHow */
@@ -161,7 +164,7 @@ function show(panel, moved) {
     el(view.note, 'p', {}, step.note);
   }
   view.svg.setAttribute('aria-label', `${counter}: ${step.label}`);
-  step.draw(panel, moved);
+  drawStep(panel, () => step.draw(panel, moved), moved);
   step.table(panel);
   renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
   renderMemory(panel);
@@ -228,7 +231,7 @@ function reach(panel, index) {
 /** @param {Panel} panel */
 function stop(panel) {
   if (!panel.timer) return;
-  clearInterval(panel.timer);
+  clearTimeout(panel.timer);
   panel.timer = null;
   panel.view.play.textContent = 'Play';
   panel.view.play.setAttribute('aria-pressed', 'false');
@@ -246,10 +249,21 @@ function play(panel) {
   const rate = Number(panel.view.speed.value);
   panel.view.play.textContent = 'Pause';
   panel.view.play.setAttribute('aria-pressed', 'true');
-  panel.timer = setInterval(() => {
+  // A step waits for its time and for its animation to end.
+  const tick = () => {
+    const due = performance.now() + 1000 / rate;
     go(panel, panel.index + 1);
-    if (panel.index >= panel.steps.length - 1) stop(panel);
-  }, 1000 / rate);
+    if (panel.index >= panel.steps.length - 1) {
+      stop(panel);
+      return;
+    }
+    const timer = panel.timer;
+    if (!timer) return;
+    motionDone(panel).then(() => {
+      if (panel.timer === timer) panel.timer = setTimeout(tick, Math.max(0, due - performance.now()));
+    });
+  };
+  panel.timer = setTimeout(tick, 1000 / rate);
 }
 
 // ---- the address ----
@@ -491,6 +505,9 @@ function setUpPanel(technique) {
     });
     source.addEventListener('change', () => run(panel, { history: 'push' }));
   }
+  setUpMotion(panel);
+  setUpPresent(panel);
+  setUpSave(panel);
   if (technique.setUp) technique.setUp(panel);
   return panel;
 }
