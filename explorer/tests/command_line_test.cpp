@@ -152,21 +152,21 @@ TEST(ReadInput, HandsTheReadersAnInputPastTheLimit)
     ASSERT_EQ(std::fwrite(padded.data(), 1, padded.size(), file), padded.size());
     ASSERT_EQ(std::fclose(file), 0);
 
-    Request request;
-    request.command = "dijkstra";
-    std::string error;
-    ASSERT_TRUE(read_input(path, request.text, error)) << error;
+    Request padded_request;
+    padded_request.command = "dijkstra";
+    std::string message;
+    ASSERT_TRUE(read_input(path, padded_request.text, message)) << message;
     std::remove(path.c_str());
-    EXPECT_GT(request.text.size(), max_input_bytes);
-    EXPECT_EQ(request.text, padded.substr(0, request.text.size()));
-    const Outcome outcome = explore(request);
+    EXPECT_GT(padded_request.text.size(), max_input_bytes);
+    EXPECT_EQ(padded_request.text, padded.substr(0, padded_request.text.size()));
+    const Outcome outcome = explore(padded_request);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.error, "the input has more than 1048576 bytes");
     EXPECT_EQ(outcome.output, "");
 
-    request.text.clear();
-    EXPECT_FALSE(read_input(path, request.text, error));
-    EXPECT_EQ(error.rfind("cannot open " + path + ": ", 0), 0u) << error;
+    padded_request.text.clear();
+    EXPECT_FALSE(read_input(path, padded_request.text, message));
+    EXPECT_EQ(message.rfind("cannot open " + path + ": ", 0), 0u) << message;
 }
 
 } // namespace
