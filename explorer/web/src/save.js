@@ -20,7 +20,7 @@ const LOOKS = { circle: PAINT, rect: PAINT, path: PAINT, line: PAINT, polyline: 
   ellipse: PAINT, text: TEXT, g: GROUP };
 
 /** The most steps Save all steps draws: a run past it would take minutes. */
-export const MOST_STEPS = 1000;
+export const MOST_STEPS = 20000;
 
 /**
  * A copy of a drawing with the look the page gives each element written
@@ -64,7 +64,9 @@ export function drawingFile(drawing, prefix = 's') {
   const [, , width, height] = (drawing.getAttribute('viewBox') || '0 0 0 0').split(' ').map(Number);
   copy.setAttribute('width', String(width));
   copy.setAttribute('height', String(height));
-  for (const name of ['tabindex', 'role', 'aria-roledescription', 'aria-label', 'id', 'class']) copy.removeAttribute(name);
+  for (const name of ['tabindex', 'role', 'aria-roledescription', 'aria-label', 'aria-hidden', 'id', 'class']) {
+    copy.removeAttribute(name);
+  }
   for (const element of copy.querySelectorAll('[tabindex], [role]')) {
     element.removeAttribute('tabindex');
     element.removeAttribute('role');
@@ -198,26 +200,55 @@ function download(name, blob) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
+/** How many drawings Save all steps makes between two looks at the page. */
+const CHUNK = 100;
+
 /**
- * Every step's drawing, drawn in turn where the step's is and then drawn
- * back; gives each step's SVG file and note.
+ * Every step's drawing as an SVG file, drawn a hundred at a time in a
+ * hidden drawing beside the shown one (so it has the shown one's width and
+ * look, and the shown one stays as it is), saying how far it has come;
+ * null when a new run came meanwhile.
  * @param {Panel} panel
  * @param {(k: number) => string} prefix
+ * @param {(done: number) => void} progress
+ * @returns {Promise<string[] | null>}
  */
-function everyDrawing(panel, prefix) {
+async function everyDrawing(panel, prefix, progress) {
   const { svg } = panel.view;
-  const label = svg.getAttribute('aria-label');
-  const zoom = panel.own.zoom ? { ...panel.own.zoom } : null;
-  const total = panel.steps.length;
-  const drawings = panel.steps.map((step, k) => {
-    svg.setAttribute('aria-label', `Step ${k + 1} of ${total}: ${step.label}`);
-    step.draw(panel, false);
-    return drawingFile(svg, prefix(k));
-  });
-  if (zoom) panel.own.zoom = zoom;
-  panel.steps[panel.index].draw(panel, true);
-  svg.setAttribute('aria-label', label || '');
-  return drawings;
+  const { steps, data } = panel;
+  const hidden = /** @type {SVGSVGElement} */ (svg.cloneNode(false));
+  for (const name of ['id', 'tabindex', 'role', 'aria-roledescription']) hidden.removeAttribute(name);
+  hidden.setAttribute('aria-hidden', 'true');
+  hidden.classList.add('drawing-copy');
+  svg.after(hidden);
+  /** @type {string[]} */
+  const files = [];
+  try {
+    while (files.length < steps.length) {
+      if (panel.data !== data) return null;
+      const { zoom } = panel.own;
+      const width = panel.drawnWidth;
+      panel.view.svg = hidden;
+      if (zoom) panel.own.zoom = { ...zoom };
+      try {
+        for (const end = Math.min(steps.length, files.length + CHUNK); files.length < end;) {
+          const k = files.length;
+          hidden.setAttribute('aria-label', `Step ${k + 1} of ${steps.length}: ${steps[k].label}`);
+          steps[k].draw(panel, false);
+          files.push(drawingFile(hidden, prefix(k)));
+        }
+      } finally {
+        panel.view.svg = svg;
+        panel.own.zoom = zoom;
+        panel.drawnWidth = width;
+      }
+      progress(files.length);
+      await painted();
+    }
+    return files;
+  } finally {
+    hidden.remove();
+  }
 }
 
 /** @param {string} text */
@@ -294,24 +325,28 @@ export function setUpSave(panel) {
     const total = panel.steps.length;
     if (!total) return;
     if (total > MOST_STEPS) {
-      said.textContent = `This run has ${plural(total, 'step')}; Save all steps takes up to ${MOST_STEPS.toLocaleString('en')}.`;
+      said.textContent = `This run has ${total.toLocaleString('en')} steps; Save all steps takes up to ` +
+        `${MOST_STEPS.toLocaleString('en')}.`;
       return;
     }
     busy(true);
     said.textContent = `Drawing ${plural(total, 'step')}\u2026`;
     await painted();
     try {
-      const width = String(total).length;
-      const number = (/** @type {number} */ k) => String(k + 1).padStart(Math.max(width, 2), '0');
-      if (allFormat.value === 'zip') {
+      const digits = Math.max(String(total).length, 2);
+      const zipped = allFormat.value === 'zip';
+      const drawings = await everyDrawing(panel, zipped ? () => 's' : (k) => `s${k}-`,
+        (done) => { said.textContent = `Drawn ${done} of ${plural(total, 'step')}\u2026`; });
+      if (!drawings) {
+        said.textContent = 'A new run came before every step was drawn: nothing was saved.';
+      } else if (zipped) {
         const encoder = new TextEncoder();
-        const files = everyDrawing(panel, () => 's').map((file, k) => ({ name: `${command}-step-${number(k)}.svg`,
+        const files = drawings.map((file, k) => ({ name: `${command}-step-${String(k + 1).padStart(digits, '0')}.svg`,
           bytes: encoder.encode(file) }));
         download(`${command}-steps.zip`, new Blob([zip(files, new Date())], { type: 'application/zip' }));
         said.textContent = `Saved ${command}-steps.zip: ${plural(total, 'drawing')}`;
       } else {
-        const page = printablePage(panel, everyDrawing(panel, (k) => `s${k}-`));
-        download(`${command}-steps.html`, new Blob([page], { type: 'text/html' }));
+        download(`${command}-steps.html`, new Blob([printablePage(panel, drawings)], { type: 'text/html' }));
         said.textContent = `Saved ${command}-steps.html: open it and print it for a handout`;
       }
     } finally {
