@@ -22,6 +22,7 @@ import convert from './convert.mjs';
 import dijkstra from './dijkstra.mjs';
 import pageWide, { beforeReady } from './page_wide.mjs';
 import predict from './predict.mjs';
+import motion from './motion.mjs';
 
 try {
   await beforeReady();
@@ -29,7 +30,7 @@ try {
   setMainPage(page);
   const context = { page, builtinMatrix: await value(page, '#dijkstra-input'),
     readyMs: await page.evaluate(() => window.explorerReadyMs) };
-  for (const part of [dijkstra, avl, convert, binary, pageWide, predict]) await part(context);
+  for (const part of [dijkstra, avl, convert, binary, pageWide, predict, motion]) await part(context);
   check(outside.length === 0, 'no page error, console error or request outside the page anywhere',
     outside.join('\n'));
 } catch (error) {
