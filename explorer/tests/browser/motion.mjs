@@ -14,7 +14,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
   address, browser, check, checkSame, group, modulesDir, open, outDir, pageDir, pause, ready, runInput, same, shots,
-  text, toStep,
+  text, toStep, totalOf,
 } from './harness.mjs';
 
 const commands = ['dijkstra', 'avl', 'convert', 'binary'];
@@ -488,6 +488,28 @@ export default async function motion() {
     const stepAfter = await page.evaluate(() => ({ svg: document.getElementById('dijkstra-svg').innerHTML,
       counter: document.getElementById('dijkstra-counter').textContent }));
     checkSame(stepAfter, stepBefore, 'after saving every step the page shows the step it showed, drawn as before');
+    // The other tabs, on small runs: each step's drawing in the zip, the
+    // shown step's as Save drawing writes it.
+    for (const [command, input] of [['avl', '30 20 10 25\n'], ['convert', '10a1\n'], ['binary', '5 0\n']]) {
+      await page.click(`#tab-${command}`);
+      await runInput(page, command, input);
+      const steps = totalOf(await text(page, `#${command}-counter`));
+      await toStep(page, command, 1);
+      await settle(page);
+      await page.select(`#${command}-save-format`, 'svg');
+      coming = nextDownload('all-');
+      await page.click(`#${command}-save-drawing`);
+      const shown = fs.readFileSync((await coming).file, 'utf8');
+      await page.select(`#${command}-save-all-format`, 'zip');
+      coming = nextDownload();
+      await page.click(`#${command}-save-all`);
+      const each = unzip((await coming).file);
+      check(each.bad === null && each.names.length === steps && each.texts[1] === shown &&
+        each.texts.every((t, k) => t.includes(`<title>Step ${k + 1} of ${steps}: `)),
+      `${command}: Save all steps zips its ${steps} steps' drawings, the second the one Save drawing writes`,
+      JSON.stringify(each.names));
+    }
+    await page.click('#tab-dijkstra');
     // The printable page.
     await page.select('#dijkstra-save-all-format', 'page');
     coming = nextDownload();
