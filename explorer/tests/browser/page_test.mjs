@@ -14,7 +14,8 @@
 //
 // harness.mjs serves the page, opens pages and reads a step; one file per
 // tab (dijkstra, avl, convert, binary), page_wide.mjs for the page as a
-// whole and predict.mjs for predict mode hold the checks. The run fails when any check fails.
+// whole, predict.mjs for predict mode and motion.mjs for the moving steps,
+// the presenting view and the saved drawings hold the checks. The run fails when any check fails.
 import { address, check, counts, finish, open, outside, setMainPage, value } from './harness.mjs';
 import avl from './avl.mjs';
 import binary from './binary.mjs';

@@ -100,7 +100,8 @@ export interface Panel {
   builtin: string;
   /** the call chosen in the code pane, null for the step's main call */
   call: number | null;
-  timer: ReturnType<typeof setInterval> | null;
+  /** Play's next step, while it plays */
+  timer: ReturnType<typeof setTimeout> | null;
   addressTimer?: ReturnType<typeof setTimeout>;
   typing?: ReturnType<typeof setTimeout>;
   drawnWidth?: number;
