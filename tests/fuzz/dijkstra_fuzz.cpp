@@ -17,8 +17,10 @@
 #include "graph_release.h"
 #include "shortest_path_reference.h"
 
+#include <pthread.h>
 #include <sanitizer/allocator_interface.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -71,14 +73,18 @@ void check_graph(const graph_node *graph, const std::vector<std::int32_t> &matri
 #if FUZZ_TRACE
 // Quillstep's dijkstra releases nothing by design. The blocks asked for while it runs
 // are recorded through the sanitizer's allocation hook, so that the target can release
-// the visited set and the path array it keeps.
-bool recording = false;
+// the visited set and the path array it keeps. The hook sees every thread's blocks, and
+// libFuzzer's own threads (its memory watch) allocate at any time: only the thread that
+// runs dijkstra is recorded.
+std::atomic<bool> recording{false};
+pthread_t recording_thread;
 const volatile void *recorded[4];
 std::size_t recorded_count = 0;
 
 void record_block(const volatile void *block, std::size_t /*size*/)
 {
-    if (recording && recorded_count < std::size(recorded))
+    if (recording.load() && pthread_equal(pthread_self(), recording_thread) != 0 &&
+        recorded_count < std::size(recorded))
         recorded[recorded_count++] = block;
 }
 
@@ -91,6 +97,7 @@ std::string traced_run(const graph_node *graph, std::uint32_t count)
 {
     rewind_stdout();
     recorded_count = 0;
+    recording_thread = pthread_self();
     recording = true;
     std::uint32_t *distances = dijkstra(graph, count);
     recording = false;
