@@ -8,6 +8,7 @@ import { memoryHeading } from './memory.js';
 import { setUpZoom, freshZoom } from './zoom.js';
 import { clamp, plural } from './text.js';
 import { choice } from './ask.js';
+import { randomInt, range } from './random.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -375,18 +376,12 @@ function avlMemory(parent, step, previous, before, treeAt, k) {
 }
 
 /**
- * @param {number} from
- * @param {number} to
- */
-const range = (from, to) => Array.from({ length: to - from + 1 }, (_, k) => from + k);
-
-/**
  * n different keys from 1 to 99.
  * @param {number} n
  */
 function distinctKeys(n) {
   const keys = new Set();
-  while (keys.size < n) keys.add(1 + Math.floor(Math.random() * 99));
+  while (keys.size < n) keys.add(randomInt(1, 99));
   return [...keys];
 }
 
@@ -410,7 +405,7 @@ export const avl = {
     ['The 32-bit extremes and negative keys', '0 -2147483648 2147483647 -1 1\n'],
     ['1,000 keys in ascending order', () => `${range(1, 1000).join(' ')}\n`],
   ],
-  random: () => `${Array.from({ length: 12 }, () => 1 + Math.floor(Math.random() * 99)).join(' ')}\n`,
+  random: () => `${Array.from({ length: 12 }, () => randomInt(1, 99)).join(' ')}\n`,
   exercises: ROTATIONS.map(([name, label], k) => /** @type {import('./types').Exercise} */ ([
     label.replace(`${name} (`, '').replace(')', '').replace(/^./, (c) => c.toUpperCase()) + `: ${name}`,
     () => {

@@ -6,6 +6,7 @@ import { drawCells, fieldRow } from './draw.js';
 import { memoryHeading, arrayRow } from './memory.js';
 import { plural } from './text.js';
 import { choice, typed } from './ask.js';
+import { randomInt, range } from './random.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -103,12 +104,6 @@ function binaryMemory(parent, item, upto, done) {
     : `binary[${upto - 1}] = ${stored[upto - 1]} was just stored: ${item.divisions[upto - 1].dividend} % 2.`;
 }
 
-/**
- * @param {number} from
- * @param {number} to
- */
-const range = (from, to) => Array.from({ length: to - from + 1 }, (_, k) => from + k);
-
 /** @type {import('./types').Technique} */
 export const binary = {
   command: 'binary',
@@ -123,10 +118,10 @@ export const binary = {
     ['One less than a power of two', '7 15 255 1023\n'],
     ['The 32-bit extremes', '2147483647 -2147483648\n'],
   ],
-  random: () => `${Array.from({ length: 8 }, () => Math.floor(Math.random() * 5001)).join(' ')}\n`,
+  random: () => `${Array.from({ length: 8 }, () => randomInt(0, 5000)).join(' ')}\n`,
   exercises: [
-    ['Small integers', () => `${Array.from({ length: 3 }, () => Math.floor(Math.random() * 64)).join(' ')}\n`],
-    ['Negative integers', () => `${Math.floor(Math.random() * 20)} -${1 + Math.floor(Math.random() * 100)}\n`],
+    ['Small integers', () => `${Array.from({ length: 3 }, () => randomInt(0, 63)).join(' ')}\n`],
+    ['Negative integers', () => `${randomInt(0, 19)} -${randomInt(1, 100)}\n`],
   ],
   mainCalls: ['binary_convert'],
   rows: 6,

@@ -7,6 +7,7 @@ import { drawCells, fieldRow } from './draw.js';
 import { memoryHeading, arrayRow } from './memory.js';
 import { bits32 } from './text.js';
 import { choice, typed } from './ask.js';
+import { randomInt } from './random.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -165,17 +166,17 @@ export const convert = {
     ['Bit 31, the sign bit', `1${'0'.repeat(31)}\n0${ones(31)}\n`],
     ['An empty string and leading zeros', '\n0001\n000\n'],
   ],
-  random: () => `${Array.from({ length: 6 }, () => Array.from({ length: 1 + Math.floor(Math.random() * 12) },
-    () => (Math.random() < 0.08 ? 'x' : String(Math.floor(Math.random() * 2)))).join('')).join('\n')}\n`,
+  random: () => `${Array.from({ length: 6 }, () => Array.from({ length: randomInt(1, 12) },
+    () => (Math.random() < 0.08 ? 'x' : String(randomInt(0, 1)))).join('')).join('\n')}\n`,
   exercises: [
-    ['Binary digits only', () => `${Array.from({ length: 3 }, () => bitsText(1 + Math.floor(Math.random() * 8))).join('\n')}\n`],
+    ['Binary digits only', () => `${Array.from({ length: 3 }, () => bitsText(randomInt(1, 8))).join('\n')}\n`],
     ['A character other than 0 and 1', () => {
-      const text = bitsText(2 + Math.floor(Math.random() * 6));
-      const at = Math.floor(Math.random() * text.length);
-      const foreign = 'a2x 9-'[Math.floor(Math.random() * 6)];
+      const text = bitsText(randomInt(2, 7));
+      const at = randomInt(0, text.length - 1);
+      const foreign = 'a2x 9-'[randomInt(0, 5)];
       return `${text.slice(0, at)}${foreign}${text.slice(at + 1)}\n${bitsText(4)}\n`;
     }],
-    ['Over 32 characters', () => `${bitsText(33 + Math.floor(Math.random() * 6))}\n`],
+    ['Over 32 characters', () => `${bitsText(randomInt(33, 38))}\n`],
   ],
   mainCalls: ['decimal_convert'],
   rows: 6,

@@ -10,6 +10,7 @@ import { memoryHeading, arrayRow } from './memory.js';
 import { setUpEdit, editAfterRun, cancelEdit, chooseNode, matrixText } from './graph_edit.js';
 import { plural } from './text.js';
 import { choice, pairs } from './ask.js';
+import { randomInt } from './random.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -329,14 +330,6 @@ function denseMatrix(n) {
   const weights = [];
   for (let i = 0; i < n; i++) for (let j = 0; j < n; j++) weights.push(i === j ? 0 : 1 + ((i * 7 + j * 13) % 40));
   return matrixText(weights, n);
-}
-
-/**
- * @param {number} low
- * @param {number} high
- */
-function randomInt(low, high) {
-  return low + Math.floor(Math.random() * (high - low + 1));
 }
 
 /**
