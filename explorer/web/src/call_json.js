@@ -1,7 +1,22 @@
 // The shape of one call in the recorder's JSON, shared by every command:
 // the function, where its source is, the call as written, what it gave,
-// and the function whose body made it (null when the explorer made it).
-import { object, string, number, nothing, either } from './shape.js';
+// the function whose body made it (null when the explorer made it), and
+// the lines it ran (null when the build keeps no line traces).
+import { object, array, tuple, string, number, nothing, either, optional } from './shape.js';
+
+// Every line that started during the call, in the order it ran, into the
+// functions it called too; switches are [index in order, index in files]
+// where the file changes (files[0] is the call's own path); each run of a
+// loop has its first line, the index each iteration starts at and the
+// index its run ends at (exclusive); writes are what the line at index
+// "at" stored into a structure the recorder reads.
+export const linesShape = object({
+  files: array(string),
+  order: array(number),
+  switches: array(tuple(number, number)),
+  loops: array(object({ line: number, starts: array(number), end: number })),
+  writes: array(object({ at: number, slot: string, value: string })),
+});
 
 export const callShape = object({
   name: string,
@@ -9,4 +24,6 @@ export const callShape = object({
   text: string,
   result: either(string, nothing),
   driver: either(nothing, object({ name: string, path: string, line: either(number, nothing) })),
+  // Optional until every build of the recorder writes it.
+  lines: optional(either(nothing, linesShape)),
 });

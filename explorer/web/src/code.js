@@ -1,14 +1,18 @@
 // The code pane: the calls a step made, in the order they ran, and the
 // chosen call's function in the program's own file, with the line of its
-// caller that made it. The files come from the module, embedded in it at
-// build time; nothing here retypes a program's code.
+// caller that made it; walking lines, the function that holds the current
+// line, marked as a debugger marks it. The files come from the module,
+// embedded in it at build time; nothing here retypes a program's code.
 import { el, clear, find } from './dom.js';
 import { clamp, plural } from './text.js';
+import { linesOf, fileAt, iterationAt, iterationText, ranBefore } from './lines.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Call} Call */
 
-/** @type {{ files: Map<string, string[]>, functions: Map<string, { first: number, last: number }> } | null} */
+/** @typedef {{ path: string, name: string, first: number, last: number }} Place */
+
+/** @type {{ files: Map<string, string[]>, functions: Map<string, Place> } | null} */
 let sources = null;
 
 /**
@@ -29,6 +33,22 @@ export function setSources(data) {
  */
 function functionOf(name, path) {
   return sources ? sources.functions.get(`${path} ${name}`) : undefined;
+}
+
+/**
+ * The innermost function of a file that holds a line.
+ * @param {string} path
+ * @param {number} line
+ */
+function functionHolding(path, line) {
+  /** @type {Place | undefined} */
+  let found;
+  for (const f of sources ? sources.functions.values() : []) {
+    if (f.path === path && f.first <= line && line <= f.last && (!found || f.last - f.first < found.last - found.first)) {
+      found = f;
+    }
+  }
+  return found;
 }
 
 /**
@@ -137,14 +157,18 @@ export function renderCode(panel, calls, ownCalls, choose) {
   callButtons(list, programCalls, 0, chosen, choose);
   callButtons(own, ownCalls, programCalls.length, chosen, choose);
   const call = all[chosen];
+  const walked = panel.line && panel.line.call === chosen && linesOf(call) ? panel.line : null;
+  if (walked) currentLine(view, all, walked);
   const place = functionOf(call.name, call.path);
   if (!place || !sources) {
-    el(view, 'p', {}, `The source of ${call.name} (${call.path}) is not among the embedded files.`);
+    if (!walked) el(view, 'p', {}, `The source of ${call.name} (${call.path}) is not among the embedded files.`);
     return;
   }
-  el(view, 'h3', { class: 'function' },
-    `${call.name} in ${call.path}, lines ${place.first} to ${place.last}: the function that ran`);
-  listing(view, call.path, place.first, place.last, () => 'ran', `the source of ${call.name}`).classList.add('own');
+  if (!walked) {
+    el(view, 'h3', { class: 'function' },
+      `${call.name} in ${call.path}, lines ${place.first} to ${place.last}: the function that ran`);
+    listing(view, call.path, place.first, place.last, () => 'ran', `the source of ${call.name}`).classList.add('own');
+  }
   const line = callLine(call);
   if (call.driver) {
     const driver = functionOf(call.driver.name, call.driver.path);
@@ -169,5 +193,48 @@ export function renderCode(panel, calls, ownCalls, choose) {
     pre.style.maxHeight = '28rem';
     const top = /** @type {HTMLElement | null} */ (pre.querySelector(`[data-line="${place.first}"]`));
     if (top) pre.scrollTop = top.offsetTop - pre.offsetTop - 8;
+  });
+}
+
+/**
+ * The line a walk is at: the function that holds it, in whichever file
+ * the call has gone into, with an arrow at the line, the lines the step
+ * ran before it marked lighter, and the innermost loop's iteration.
+ * @param {Element} view
+ * @param {Call[]} calls the step's calls, as listed
+ * @param {import('./lines').Place} at
+ */
+function currentLine(view, calls, at) {
+  const lines = /** @type {import('./lines').Lines} */ (linesOf(calls[at.call]));
+  const file = fileAt(lines, at.index);
+  const line = lines.order[at.index];
+  const holder = functionHolding(file, line);
+  const length = sources ? (sources.files.get(file) || []).length : 0;
+  const heading = el(view, 'h3', { class: 'line-heading' },
+    `Line ${line} of ${file}${holder ? `, in ${holder.name}` : ''}`);
+  const loop = iterationAt(lines, at.index);
+  if (loop) {
+    heading.append(', the loop of line ', String(loop.line), ': ');
+    el(heading, 'span', { class: 'iteration' }, iterationText(loop));
+  }
+  if (length === 0) {
+    el(view, 'p', {}, `The file ${file} is not among the embedded files.`);
+    return;
+  }
+  const ran = ranBefore(calls, at).get(file) || new Set();
+  const pre = listing(view, file, holder ? holder.first : Math.max(1, line - 4),
+    holder ? holder.last : Math.min(length, line + 4),
+    (k) => (k === line ? 'current' : ran.has(k) ? 'done' : ''), `the source around line ${line} of ${file}`);
+  pre.classList.add('line-walk');
+  for (const span of pre.querySelectorAll('.done')) el(span, 'span', { class: 'sr' }, ' (ran before)');
+  const current = /** @type {HTMLElement | null} */ (pre.querySelector(`[data-line="${line}"]`));
+  if (!current) return;
+  el(current, 'span', { class: 'sr' }, ' (current line)');
+  // Kept in view in a listing taller than its box, once it is laid out.
+  requestAnimationFrame(() => {
+    const top = current.offsetTop - pre.offsetTop;
+    if (top < pre.scrollTop || top + current.offsetHeight > pre.scrollTop + pre.clientHeight) {
+      pre.scrollTop = top - pre.clientHeight / 3;
+    }
   });
 }

@@ -1,6 +1,8 @@
 // The memory pane: structures as the programs' code holds them, drawn as
-// rows of slots and records; the techniques say what goes in it.
+// rows of slots and records; the techniques say what goes in it. Walking
+// lines, a line that writes shows its writes over the step's memory.
 import { el, clear, find } from './dom.js';
+import { linesOf, writesAt } from './lines.js';
 
 /** @typedef {import('./types').Panel} Panel */
 
@@ -58,4 +60,34 @@ export function renderMemory(panel) {
   const cells = find(pane, '.cells');
   clear(cells);
   find(pane, '.summary').textContent = step.memory(panel, cells);
+  if (panel.line) showWrites(cells, [...(step.calls || []), ...(step.ownCalls || [])], panel.line);
+}
+
+/**
+ * What the walked line writes, above the step's memory, and each slot it
+ * writes that the pane draws (an array's, as name[index]) marked.
+ * @param {HTMLElement} cells
+ * @param {import('./types').Call[]} calls the step's calls, as the code pane lists them
+ * @param {import('./lines').Place} at
+ */
+function showWrites(cells, calls, at) {
+  const lines = linesOf(calls[at.call]);
+  const writes = lines ? writesAt(lines, at.index) : [];
+  if (!lines || writes.length === 0) return;
+  const line = lines.order[at.index];
+  const said = el(null, 'p', { class: 'line-write', 'data-line': line }, `Line ${line} writes `);
+  writes.forEach((write, k) => {
+    if (k > 0) said.append(', ');
+    el(said, 'code', { 'data-slot': write.slot }, `${write.slot} = ${write.value}`);
+    const [, name, index] = /^(\w+)\[(\d+)\]$/.exec(write.slot) || [];
+    if (!name) return;
+    for (const row of cells.querySelectorAll('.row')) {
+      const slot = (row.getAttribute('aria-label') || '').startsWith(`${name}[`)
+        ? row.querySelector(`.slot[data-slot="${index}"]`) : null;
+      if (!slot) continue;
+      slot.classList.add('written');
+      el(slot, 'span', { class: 'sr' }, ` (line ${line} writes ${write.value})`);
+    }
+  });
+  cells.prepend(said);
 }

@@ -1,6 +1,7 @@
 // The player: each tab's panel, its run of the recorder and its steps,
-// shown one at a time (Next, Back, Home, End, the slider, Play), the
-// address that carries the run, and the keys. It knows the techniques only
+// shown one at a time (Next, Back, Home, End, the slider, Play) or line by
+// line (Next line, Back line), the address that carries the run, and the
+// keys. It knows the techniques only
 // through what each one exports.
 import { el, clear, find } from './dom.js';
 import { clamp, utf8Length } from './text.js';
@@ -15,6 +16,7 @@ import { freshPredict, stopBefore, resetPredict, showPredict, setUpPredict, focu
 import { drawStep, motionDone, setUpMotion } from './motion.js';
 import { setUpPresent } from './present.js';
 import { setUpSave } from './save.js';
+import { nextLine, previousLine, runHasLines, lineNumber, linesOf, fileAt, iterationAt, iterationText } from './lines.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').RunHow} RunHow */
@@ -93,6 +95,7 @@ function run(panel, how = {}) {
   panel.data = data;
   panel.ran = { text, source };
   panel.call = null;
+  panel.line = null;
   panel.steps = panel.technique.steps(data);
   panel.index = clamp(how.step !== undefined ? how.step : keep, 0, panel.steps.length - 1);
   resetPredict(panel, how.predict !== undefined ? how.predict : panel.predict.on);
@@ -146,6 +149,7 @@ function show(panel, moved) {
   view.slider.disabled = total <= 1;
   view.slider.max = String(Math.max(total, 1));
   view.slider.value = String(index + 1);
+  showLinePlace(panel);
   if (total === 0) return;
   const place = focusPlace(panel);
   const counter = `Step ${index + 1} of ${total}`;
@@ -184,6 +188,8 @@ function show(panel, moved) {
  */
 function chooseCall(panel, k) {
   panel.call = k;
+  panel.line = null;
+  showLinePlace(panel);
   const step = panel.steps[panel.index];
   renderCode(panel, step.calls, step.ownCalls || [], (j) => chooseCall(panel, j));
   renderMemory(panel);
@@ -215,17 +221,86 @@ function go(panel, index) {
 }
 
 /**
- * Shows step index.
+ * Shows step index, as a whole or at one of its lines.
  * @param {Panel} panel
  * @param {number} index
+ * @param {import('./lines').Place | null} [line]
  */
-function reach(panel, index) {
+function reach(panel, index, line = null) {
   const answering = document.activeElement && document.activeElement.closest('.question');
   panel.index = index;
-  panel.call = null;
+  panel.call = line ? line.call : null;
+  panel.line = line;
   show(panel);
   if (answering) panel.view.next.focus();
   if (!panel.timer) writeAddressSoon(panel);
+}
+
+// ---- the line grain ----
+
+/**
+ * Each step's calls as the code pane lists them, the program's then the
+ * explorer's own.
+ * @param {Panel} panel
+ */
+const callsOf = (panel) => (/** @type {number} */ s) =>
+  [...(panel.steps[s].calls || []), ...(panel.steps[s].ownCalls || [])];
+
+/** @type {WeakMap<import('./types').Step[], boolean>} */
+const walkable = new WeakMap();
+
+/**
+ * Next line or Back line: within the step the code and memory panes
+ * follow; into another step the whole step is shown at its line, and in
+ * predict mode a question before it stops the walk as Next would.
+ * @param {Panel} panel
+ * @param {boolean} forward
+ */
+function walkLine(panel, forward) {
+  const { steps } = panel;
+  if (!walkable.get(steps)) return;
+  const to = (forward ? nextLine : previousLine)(callsOf(panel), steps.length, { step: panel.index, place: panel.line });
+  if (!to) return;
+  stop(panel);
+  if (to.step !== panel.index) {
+    if (stopBefore(panel, to.step) !== to.step) go(panel, to.step);
+    else reach(panel, to.step, to.place);
+    return;
+  }
+  panel.line = to.place;
+  panel.call = to.place ? to.place.call : panel.call;
+  const step = steps[panel.index];
+  renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
+  renderMemory(panel);
+  showLinePlace(panel);
+}
+
+/**
+ * The line buttons, and where the walk is: the line's number in the
+ * step, its file and line, and the loop's iteration.
+ * @param {Panel} panel
+ */
+function showLinePlace(panel) {
+  const { view, steps } = panel;
+  let has = walkable.get(steps);
+  if (has === undefined) {
+    has = runHasLines(callsOf(panel), steps.length);
+    walkable.set(steps, has);
+  }
+  const at = { step: panel.index, place: panel.line };
+  view.nextLine.disabled = !has || !nextLine(callsOf(panel), steps.length, at);
+  view.backLine.disabled = !has || !previousLine(callsOf(panel), steps.length, at);
+  const place = panel.line;
+  const calls = place && steps.length ? callsOf(panel)(panel.index) : [];
+  const lines = place ? linesOf(calls[place.call]) : null;
+  if (!place || !lines) {
+    view.linePlace.textContent = '';
+    return;
+  }
+  const { at: number, of } = lineNumber(calls, place);
+  const loop = iterationAt(lines, place.index);
+  view.linePlace.textContent = `Line ${number} of ${of} of the step: ${fileAt(lines, place.index)} ` +
+    `line ${lines.order[place.index]}${loop ? `, ${iterationText(loop)}` : ''}`;
 }
 
 /** @param {Panel} panel */
@@ -431,6 +506,10 @@ function setUpPanel(technique) {
     found[name] = find(section, name === 'svg' ? '.drawing' : `.${name}`);
     found[name].id = `${command}-${name}`;
   }
+  for (const [name, className] of [['nextLine', 'next-line'], ['backLine', 'back-line'], ['linePlace', 'line-place']]) {
+    found[name] = find(section, `.${className}`);
+    found[name].id = `${command}-${className}`;
+  }
   const view = /** @type {import('./types').View} */ (/** @type {unknown} */ (found));
   const input = /** @type {HTMLTextAreaElement} */ (find(section, 'textarea'));
   input.id = `${command}-input`;
@@ -438,7 +517,7 @@ function setUpPanel(technique) {
   input.rows = technique.rows;
   /** @type {Panel} */
   const panel = { technique, command, view, input, backdrop: find(section, '.backdrop'), steps: [], index: 0,
-    data: null, ran: null, timer: null, builtin: '', call: null, own: {},
+    data: null, ran: null, timer: null, builtin: '', call: null, line: null, own: {},
     sourceInput: /** @type {HTMLInputElement | null} */ (document.getElementById(`${command}-source`)),
     predict: freshPredict(),
     actions: { run: (how) => run(panel, how), show: (moved) => show(panel, moved), reach: (k) => reach(panel, k) } };
@@ -451,6 +530,8 @@ function setUpPanel(technique) {
   view.back.addEventListener('click', () => go(panel, panel.index - 1));
   view.next.addEventListener('click', () => go(panel, panel.index + 1));
   view.last.addEventListener('click', () => go(panel, panel.steps.length - 1));
+  view.nextLine.addEventListener('click', () => walkLine(panel, true));
+  view.backLine.addEventListener('click', () => walkLine(panel, false));
   view.play.addEventListener('click', () => play(panel));
   view.speed.addEventListener('change', () => {
     if (panel.timer) {
@@ -541,6 +622,13 @@ export function setUpPage() {
       return;
     }
     if (target.matches('textarea, input, select, [role="tab"]')) return;
+    // Shift with an arrow walks lines, but pans a drawing that zooms.
+    const line = event.shiftKey && (event.key === 'ArrowRight' || event.key === 'ArrowLeft');
+    if (line && !(target.matches('.drawing') && panel.own.zoom)) {
+      event.preventDefault();
+      walkLine(panel, event.key === 'ArrowRight');
+      return;
+    }
     if (event.shiftKey && target.matches('.drawing')) return;
     const to = /** @type {Record<string, number>} */ ({ ArrowRight: panel.index + 1, ArrowLeft: panel.index - 1,
       Home: 0, End: panel.steps.length - 1 })[event.key];

@@ -83,6 +83,8 @@ export interface View {
   legend: HTMLElement; state: HTMLTableElement; extra: HTMLElement; code: HTMLElement;
   memory: HTMLElement; lines: HTMLElement; examples: HTMLSelectElement; random: HTMLButtonElement;
   reset: HTMLButtonElement;
+  /** the line grain's controls: Next line, Back line and where the walk is */
+  nextLine: HTMLButtonElement; backLine: HTMLButtonElement; linePlace: HTMLOutputElement;
 }
 
 export interface Panel {
@@ -100,6 +102,8 @@ export interface Panel {
   builtin: string;
   /** the call chosen in the code pane, null for the step's main call */
   call: number | null;
+  /** the line walked to in the step (Next line, Back line), null for the whole step */
+  line: import('./lines').Place | null;
   /** Play's next step, while it plays */
   timer: ReturnType<typeof setTimeout> | null;
   addressTimer?: ReturnType<typeof setTimeout>;

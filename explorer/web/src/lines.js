@@ -1,0 +1,215 @@
+// Walking a run line by line: the source lines the recorder says each call
+// ran (its "lines"), call after call in the order the code pane lists
+// them, and on across steps; and for one position its file, the innermost
+// loop's iteration, the writes its line made and the lines run before it.
+// Nothing here draws: the player moves, the code and memory panes mark.
+
+/** @typedef {import('./types').Call} Call */
+/** @typedef {NonNullable<Call['lines']>} Lines */
+/** @typedef {Lines['writes'][number]} Write */
+
+/**
+ * A line of a step: the call (its number in the step's list) and the
+ * index in that call's order.
+ * @typedef {{ call: number, index: number }} Place
+ */
+
+/**
+ * Where the walk is: a step, and its line, null for the whole step.
+ * @typedef {{ step: number, place: Place | null }} Position
+ */
+
+/**
+ * A call's lines, null when it has none to walk (a build without traces,
+ * or nothing of the programs' code ran).
+ * @param {Call | undefined} call
+ * @returns {Lines | null}
+ */
+export function linesOf(call) {
+  const lines = call && call.lines;
+  return lines && lines.order.length > 0 ? lines : null;
+}
+
+/**
+ * The first line of calls from call `from` on.
+ * @param {Call[]} calls
+ * @param {number} [from]
+ * @returns {Place | null}
+ */
+function firstFrom(calls, from = 0) {
+  for (let k = from; k < calls.length; k++) if (linesOf(calls[k])) return { call: k, index: 0 };
+  return null;
+}
+
+/**
+ * The last line of the calls before call `upto`.
+ * @param {Call[]} calls
+ * @param {number} [upto]
+ * @returns {Place | null}
+ */
+function lastBefore(calls, upto = calls.length) {
+  for (let k = upto - 1; k >= 0; k--) {
+    const lines = linesOf(calls[k]);
+    if (lines) return { call: k, index: lines.order.length - 1 };
+  }
+  return null;
+}
+
+/**
+ * The line after place in the same step, or null past the step's last.
+ * @param {Call[]} calls
+ * @param {Place} place
+ */
+function after(calls, place) {
+  const lines = linesOf(calls[place.call]);
+  if (lines && place.index + 1 < lines.order.length) return { call: place.call, index: place.index + 1 };
+  return firstFrom(calls, place.call + 1);
+}
+
+/**
+ * The line before place in the same step, or null before the step's first.
+ * @param {Call[]} calls
+ * @param {Place} place
+ */
+function before(calls, place) {
+  if (place.index > 0 && linesOf(calls[place.call])) return { call: place.call, index: place.index - 1 };
+  return lastBefore(calls, place.call);
+}
+
+/**
+ * Next line: the step's first line from the whole step, the next line of
+ * the step, else the next step's first line (the whole next step when it
+ * has none); null at the run's end.
+ * @param {(step: number) => Call[]} callsOf each step's calls, as the code pane lists them
+ * @param {number} count the run's steps
+ * @param {Position} at
+ * @returns {Position | null}
+ */
+export function nextLine(callsOf, count, at) {
+  const calls = callsOf(at.step);
+  const within = at.place ? after(calls, at.place) : firstFrom(calls);
+  if (within) return { step: at.step, place: within };
+  if (at.step + 1 >= count) return null;
+  return { step: at.step + 1, place: firstFrom(callsOf(at.step + 1)) };
+}
+
+/**
+ * Back line: the line before in the step, else the previous step's last
+ * line (the whole previous step when it has none); null at the run's
+ * start. The whole step counts as before its first line.
+ * @param {(step: number) => Call[]} callsOf
+ * @param {number} count
+ * @param {Position} at
+ * @returns {Position | null}
+ */
+export function previousLine(callsOf, count, at) {
+  const within = at.place ? before(callsOf(at.step), at.place) : null;
+  if (within) return { step: at.step, place: within };
+  if (at.step <= 0 || at.step >= count) return null;
+  return { step: at.step - 1, place: lastBefore(callsOf(at.step - 1)) };
+}
+
+/**
+ * Whether any call of any step has lines to walk.
+ * @param {(step: number) => Call[]} callsOf
+ * @param {number} count
+ */
+export function runHasLines(callsOf, count) {
+  for (let s = 0; s < count; s++) if (firstFrom(callsOf(s))) return true;
+  return false;
+}
+
+/**
+ * The file a position's line is in: files[0] until the first switch,
+ * then the file of the last switch at or before it.
+ * @param {Lines} lines
+ * @param {number} index
+ */
+export function fileAt(lines, index) {
+  let file = 0;
+  let from = -1;
+  for (const [at, to] of lines.switches) {
+    if (at <= index && at >= from) {
+      file = to;
+      from = at;
+    }
+  }
+  return lines.files[file];
+}
+
+/**
+ * The innermost loop run that holds the position (the one that began
+ * last), and which of its iterations the position is in.
+ * @param {Lines} lines
+ * @param {number} index
+ * @returns {{ line: number, iteration: number, of: number } | null}
+ */
+export function iterationAt(lines, index) {
+  /** @type {Lines['loops'][number] | null} */
+  let inner = null;
+  for (const loop of lines.loops) {
+    if (loop.starts.length === 0 || index < loop.starts[0] || index >= loop.end) continue;
+    if (inner && (loop.starts[0] < inner.starts[0] || (loop.starts[0] === inner.starts[0] && loop.end >= inner.end))) {
+      continue;
+    }
+    inner = loop;
+  }
+  if (!inner) return null;
+  let iteration = 0;
+  while (iteration < inner.starts.length && inner.starts[iteration] <= index) iteration++;
+  return { line: inner.line, iteration, of: inner.starts.length };
+}
+
+/** @param {{ iteration: number, of: number }} at */
+export const iterationText = (at) => `iteration ${at.iteration} of ${at.of}`;
+
+/**
+ * What the line at index wrote.
+ * @param {Lines} lines
+ * @param {number} index
+ * @returns {Write[]}
+ */
+export function writesAt(lines, index) {
+  return lines.writes.filter((w) => w.at === index);
+}
+
+/**
+ * The lines the step ran before place, by file: the earlier calls' lines
+ * and the call's own before it.
+ * @param {Call[]} calls
+ * @param {Place} place
+ */
+export function ranBefore(calls, place) {
+  /** @type {Map<string, Set<number>>} */
+  const ran = new Map();
+  for (let k = 0; k <= place.call && k < calls.length; k++) {
+    const lines = linesOf(calls[k]);
+    if (!lines) continue;
+    const upto = k === place.call ? place.index : lines.order.length;
+    for (let p = 0; p < upto; p++) {
+      const file = fileAt(lines, p);
+      const set = ran.get(file) || new Set();
+      set.add(lines.order[p]);
+      ran.set(file, set);
+    }
+  }
+  return ran;
+}
+
+/**
+ * The place's number among the step's lines, from 1, and their count.
+ * @param {Call[]} calls
+ * @param {Place} place
+ */
+export function lineNumber(calls, place) {
+  let at = 0;
+  let of = 0;
+  calls.forEach((call, k) => {
+    const lines = linesOf(call);
+    if (!lines) return;
+    if (k < place.call) at += lines.order.length;
+    else if (k === place.call) at += place.index + 1;
+    of += lines.order.length;
+  });
+  return { at, of };
+}
