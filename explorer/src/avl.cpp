@@ -210,6 +210,31 @@ void name_inner_calls(AvlStep &step)
          inserting});
 }
 
+// Watches the nodes on the key's path line by line: each height and link a
+// line changed, with its new value ("null" for no child).
+LineWatch path_watch(const std::vector<avl_node *> &path)
+{
+    std::vector<NodeState> seen;
+    for (const avl_node *n : path)
+        seen.push_back(state_of(n));
+    return [path, seen](std::size_t at, std::vector<LineWrite> &writes) mutable {
+        const auto text = [](std::int64_t key) {
+            return key == no_key ? std::string("null") : std::to_string(key);
+        };
+        for (std::size_t i = 0; i < path.size(); i++) {
+            const NodeState now = state_of(path[i]);
+            const std::string node = "node " + std::to_string(now.key);
+            if (now.height != seen[i].height)
+                writes.push_back({at, node + " height", std::to_string(now.height)});
+            if (now.left != seen[i].left)
+                writes.push_back({at, node + " left", text(now.left)});
+            if (now.right != seen[i].right)
+                writes.push_back({at, node + " right", text(now.right)});
+            seen[i] = now;
+        }
+    };
+}
+
 // One call of insert_node, recorded.
 AvlStep insert_step(avl_node *&root, std::int32_t key)
 {
@@ -231,7 +256,8 @@ AvlStep insert_step(avl_node *&root, std::int32_t key)
     step.calls.push_back(
         {{"insert_node", brindlecot}, "insert_node(root, " + std::to_string(key) + ")", "", {}});
     const avl_node *const old_root = root;
-    root = insert_node(root, key);
+    step.calls.back().lines =
+        traced_lines([&] { root = insert_node(root, key); }, path_watch(path));
     step.root = key_of(root);
     if (step.duplicate) {
         keep_changes(step, path, before, nullptr);
@@ -392,7 +418,7 @@ std::string avl_lines_note()
     return "(print_tree writes its lines once every key is in)";
 }
 
-std::string avl_trace(const AvlRun &run, bool calls)
+std::string avl_trace(const AvlRun &run, CallDetail detail)
 {
     std::string out;
     AvlTree tree;
@@ -400,8 +426,8 @@ std::string avl_trace(const AvlRun &run, bool calls)
         apply_step(tree, step);
         out += "# " + avl_step_note(step);
         out += step.duplicate ? "\n" : "; tree " + tree_shape(tree, true) + "\n";
-        if (calls)
-            out += call_lines(step.calls);
+        if (detail != CallDetail::none)
+            out += call_lines(step.calls, detail == CallDetail::lines);
     }
     return out + run.messages + "# print_tree of the final tree\n" + run.printed;
 }

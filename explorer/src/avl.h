@@ -93,7 +93,7 @@ std::string avl_lines_note();
 
 // Each step's note and tree (and with calls, its calls), then print_tree's
 // lines.
-std::string avl_trace(const AvlRun &run, bool calls);
+std::string avl_trace(const AvlRun &run, CallDetail detail);
 
 // The run as the page reads it: per step its fields and changed nodes.
 std::string avl_json(const AvlRun &run);

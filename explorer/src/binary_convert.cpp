@@ -22,8 +22,9 @@ BinaryRun record_binary(std::int32_t value)
     run.value = value;
     char *text = nullptr;
     // What Pellimore's main writes for one value, with its own line printers.
+    TracedLines converting;
     run.line = printed([&] {
-        text = binary_convert(value);
+        converting = traced_lines([&] { text = binary_convert(value); });
         if (text != nullptr)
             print_binary_line(value, text);
         else
@@ -37,6 +38,7 @@ BinaryRun record_binary(std::int32_t value)
                       "print_binary_failure(" + v + ")",
                       "",
                       {}}};
+        run.calls[0].lines = std::move(converting);
         return run;
     }
     run.digits = text;
@@ -48,6 +50,7 @@ BinaryRun record_binary(std::int32_t value)
          "print_binary_line(" + v + ", " + literal(run.digits) + ")",
          "",
          {}}};
+    run.calls[0].lines = std::move(converting);
     if (value > 0) {
         std::int32_t dividend = value;
         for (std::size_t i = 0; i < run.digits.size(); i++) {
@@ -113,7 +116,7 @@ std::string binary_end_note(const BinaryRun &run)
            "] down to binary[0]: \"" + run.digits + "\"";
 }
 
-std::string binary_trace(const std::vector<BinaryRun> &runs, bool calls)
+std::string binary_trace(const std::vector<BinaryRun> &runs, CallDetail detail)
 {
     std::string out;
     for (const BinaryRun &r : runs) {
@@ -122,8 +125,8 @@ std::string binary_trace(const std::vector<BinaryRun> &runs, bool calls)
             out += "#   " + division_note(r.divisions[i], i) + "\n";
         if (!r.divisions.empty())
             out += "#   " + binary_end_note(r) + "\n";
-        if (calls)
-            out += call_lines(r.calls);
+        if (detail != CallDetail::none)
+            out += call_lines(r.calls, detail == CallDetail::lines);
         out += r.line;
     }
     return out;

@@ -57,7 +57,7 @@ std::string division_note(const Division &division, std::size_t index);
 std::string binary_end_note(const BinaryRun &run);
 
 // Each value's notes (and with calls, the calls), then Pellimore's line.
-std::string binary_trace(const std::vector<BinaryRun> &runs, bool calls);
+std::string binary_trace(const std::vector<BinaryRun> &runs, CallDetail detail);
 
 std::string binary_json(const std::vector<BinaryRun> &runs);
 

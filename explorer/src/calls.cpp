@@ -31,6 +31,7 @@ std::string json_call(const Call &call)
                                line == 0 ? "null" : json_number(static_cast<std::int64_t>(line)))
                           .done()
                     : "null")
+        .add("lines", json_lines(call.lines))
         .done();
 }
 
@@ -39,10 +40,13 @@ std::string json_calls(const std::vector<Call> &calls)
     return json_array(calls, json_call);
 }
 
-std::string call_lines(const std::vector<Call> &calls)
+std::string call_lines(const std::vector<Call> &calls, bool lines)
 {
     std::string out;
-    for (const Call &call : calls)
+    for (const Call &call : calls) {
         out += "#   " + call.text + (call.result.empty() ? "" : " -> " + call.result) + "\n";
+        if (lines)
+            out += folded_lines(call.lines, "#     ");
+    }
     return out;
 }

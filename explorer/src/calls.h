@@ -5,6 +5,8 @@
 #ifndef EXPLORER_CALLS_H
 #define EXPLORER_CALLS_H
 
+#include "line_trace.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ struct FunctionPlace {
     const char *path = "";
 };
 
+// How much of the calls behind each block the terminal's trace shows.
+enum class CallDetail { none, calls, lines };
+
 struct Call {
     FunctionPlace function;
     std::string text;     // as "update_distance(distances, visited, 2, edge 2 → 1, weight 2)"
@@ -23,19 +28,22 @@ struct Call {
     // Which of the driver's calls of the function this is, from 1 in the
     // order of its lines; 0 for the only one it makes.
     std::size_t site = 0;
+    TracedLines lines{}; // the programs' lines that ran during the call
 };
 
 // The line of call's place in its driver's file, from 1; 0 without a driver
 // or when the driver's source has no such call.
 std::size_t driver_line(const Call &call);
 
-// {"name","path","text","result","driver":{"name","path","line"}|null}, result
-// null when empty, line null when driver_line gives 0.
+// {"name","path","text","result","driver":{"name","path","line"}|null,"lines"},
+// result null when empty, line null when driver_line gives 0, lines as
+// json_lines writes them.
 std::string json_call(const Call &call);
 
 std::string json_calls(const std::vector<Call> &calls);
 
-// The calls as trace lines, "#   call -> result" each, for explore --calls.
-std::string call_lines(const std::vector<Call> &calls);
+// The calls as trace lines, "#   call -> result" each, for explore --calls;
+// with lines, each call's lines folded under it.
+std::string call_lines(const std::vector<Call> &calls, bool lines = false);
 
 #endif

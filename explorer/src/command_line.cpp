@@ -9,16 +9,17 @@
 #include <cstring>
 
 const char explore_usage[] =
-    "usage: explore dijkstra [--source N] [--mermaid | --json | --calls] [FILE]\n"
-    "       explore avl      [--mermaid | --json | --calls] [KEY... | --file FILE]\n"
-    "       explore convert  [--json | --calls] [STRING... | --file FILE]\n"
-    "       explore binary   [--json | --calls] [INTEGER... | --file FILE]\n"
+    "usage: explore dijkstra [--source N] [--mermaid | --json | --calls | --lines] [FILE]\n"
+    "       explore avl      [--mermaid | --json | --calls | --lines] [KEY... | --file FILE]\n"
+    "       explore convert  [--json | --calls | --lines] [STRING... | --file FILE]\n"
+    "       explore binary   [--json | --calls | --lines] [INTEGER... | --file FILE]\n"
     "Without items or a file, the input is read from standard input ('-' names it too).\n"
     "dijkstra reads a square weight matrix, one row a line (-1 and 0: no edge);\n"
     "avl and binary read whitespace-separated 32-bit integers; convert reads one\n"
     "string a line. Lines starting with '#' are skipped in numbers.\n"
     "--mermaid: the guide's pictures; --json: the steps as the page reads them;\n"
-    "--calls: the trace names the program's calls behind each block.\n";
+    "--calls: the trace names the program's calls behind each block;\n"
+    "--lines: and under each call the program's lines it ran, loops folded.\n";
 
 namespace
 {
@@ -61,10 +62,11 @@ bool read_options(const std::vector<std::string> &args, CommandLine &line)
             request.arguments.push_back(a);
         } else if (a == "--") {
             options_done = true;
-        } else if (a == "--mermaid" || a == "--json" || a == "--calls") {
+        } else if (a == "--mermaid" || a == "--json" || a == "--calls" || a == "--lines") {
             (a == "--mermaid" ? request.mermaid
              : a == "--json"  ? request.json
-                              : request.calls) = true;
+             : a == "--calls" ? request.calls
+                              : request.lines) = true;
         } else if (a == "--source" || a == "--file") {
             if (i + 1 == args.size()) {
                 line.error = a + ": expected a value after it";

@@ -7,6 +7,7 @@
 
 #include "capture.h"
 #include "json.h"
+#include "line_trace.h"
 #include "readers.h"
 
 namespace
@@ -33,8 +34,8 @@ ConversionRun record_conversion(const std::string &text)
     ConversionRun run;
     run.text = text;
     const char *c_text = run.text.c_str();
-    run.lenient = lenient_decimal_convert(c_text);
-    run.strict = strict_decimal_convert(c_text);
+    TracedLines lenient_lines = traced_lines([&] { run.lenient = lenient_decimal_convert(c_text); });
+    TracedLines strict_lines = traced_lines([&] { run.strict = strict_decimal_convert(c_text); });
     run.lenient_line = printed([&] { print_lenient_line(c_text, run.lenient); });
     run.strict_line = printed([&] { print_strict_line(c_text, run.strict); });
     const std::string arguments = "(" + literal(text) + ")";
@@ -58,6 +59,8 @@ ConversionRun record_conversion(const std::string &text)
          "",
          {}},
     };
+    run.calls[0].lines = std::move(lenient_lines);
+    run.calls[1].lines = std::move(strict_lines);
 
     // The lenient value of the characters read so far is the rule's result
     // for the tail of the string that holds them.
@@ -142,7 +145,7 @@ std::string strict_stop_note(const ConversionRun &run)
     return "";
 }
 
-std::string conversion_trace(const std::vector<ConversionRun> &runs, bool calls)
+std::string conversion_trace(const std::vector<ConversionRun> &runs, CallDetail detail)
 {
     std::string out;
     for (const ConversionRun &r : runs) {
@@ -156,8 +159,8 @@ std::string conversion_trace(const std::vector<ConversionRun> &runs, bool calls)
         }
         if (!r.error.empty())
             out += "# recorder error: " + r.error + "\n";
-        if (calls)
-            out += call_lines(r.calls);
+        if (detail != CallDetail::none)
+            out += call_lines(r.calls, detail == CallDetail::lines);
         out += r.lenient_line + r.strict_line;
     }
     return out;

@@ -74,7 +74,7 @@ std::vector<std::string> digit_footer(const DigitStep &digit);
 std::string strict_stop_note(const ConversionRun &run);
 
 // Each string's notes (and with calls, the calls), then both programs' lines.
-std::string conversion_trace(const std::vector<ConversionRun> &runs, bool calls);
+std::string conversion_trace(const std::vector<ConversionRun> &runs, CallDetail detail);
 
 std::string conversion_json(const std::vector<ConversionRun> &runs);
 

@@ -16,6 +16,7 @@ struct Request {
     bool mermaid = false;     // the guide's pictures instead of the trace
     bool json = false;        // the steps as JSON, for the page
     bool calls = false;       // the trace names the calls behind each block
+    bool lines = false;       // and the programs' lines each call ran
 };
 
 struct Outcome {

@@ -8,6 +8,7 @@
 #include "capture.h"
 #include "graph.h"
 #include "json.h"
+#include "line_trace.h"
 #include "programs.h"
 
 #include <cstdlib>
@@ -100,6 +101,29 @@ struct Arrays {
     std::uint32_t count;
 };
 
+// Watches the three arrays line by line: each slot a line changed, with
+// its new value, as the memory pane names it.
+LineWatch array_watch(const Arrays &a)
+{
+    std::vector<std::uint32_t> distances(a.distances, a.distances + a.count);
+    std::vector<std::int32_t> visited(a.visited, a.visited + a.count);
+    std::vector<std::int32_t> path(a.path, a.path + a.count);
+    return [a, distances, visited, path](std::size_t at, std::vector<LineWrite> &writes) mutable {
+        for (std::uint32_t i = 0; i < a.count; i++) {
+            const std::string slot = "[" + std::to_string(i) + "]";
+            if (a.distances[i] != distances[i])
+                writes.push_back({at, "distances" + slot, distance_text(a.distances[i])});
+            if (a.visited[i] != visited[i])
+                writes.push_back({at, "visited" + slot, std::to_string(a.visited[i])});
+            if (a.path[i] != path[i])
+                writes.push_back({at, "path" + slot, std::to_string(a.path[i])});
+            distances[i] = a.distances[i];
+            visited[i] = a.visited[i];
+            path[i] = a.path[i];
+        }
+    };
+}
+
 void keep_arrays(DijkstraStep &step, const Arrays &a)
 {
     step.distances.assign(a.distances, a.distances + a.count);
@@ -109,11 +133,14 @@ void keep_arrays(DijkstraStep &step, const Arrays &a)
         module_call("print_distance", "distances, " + std::to_string(a.count), "", tracing));
     step.calls.back().site =
         step.kind == DijkstraStepKind::seed ? seed_block_site : visit_block_site;
-    step.block = printed([&] { print_distance(a.distances, a.count); });
+    Call &block = step.calls.back();
+    step.block = printed(
+        [&] { block.lines = traced_lines([&] { print_distance(a.distances, a.count); }); });
 }
 
 // The source's distance and flag, then init_distance_map over its edges.
-DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t source)
+DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t source,
+                         std::vector<TracedLines> allocations)
 {
     const std::string n = std::to_string(a.count);
     const std::string s = std::to_string(source);
@@ -125,12 +152,15 @@ DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t
         module_call("allocate_path", n, "every slot -1, the path cursor at 0"),
         module_call("set_path", "path, " + s, "slot 0 = " + s),
     };
+    for (std::size_t k = 0; k < allocations.size(); k++)
+        seed.calls[k].lines = std::move(allocations[k]);
     a.distances[source] = 0;
     a.visited[source] = 1;
-    set_path(a.path, source);
+    seed.calls[3].lines = traced_lines([&] { set_path(a.path, source); }, array_watch(a));
 
     const std::vector<std::uint32_t> unseeded(a.distances, a.distances + a.count);
-    init_distance_map(a.distances, graph[source].edges);
+    TracedLines seeding = traced_lines(
+        [&] { init_distance_map(a.distances, graph[source].edges); }, array_watch(a));
     std::string seeded;
     for (const graph_edge *e = graph[source].edges; e != nullptr; e = e->next) {
         // Every target is still INF but the source, whose 0 a self-loop's
@@ -146,12 +176,14 @@ DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t
     }
     seed.calls.push_back(module_call("init_distance_map", "distances, graph[" + s + "].edges",
                                      seeded.empty() ? "nothing changes" : seeded));
+    seed.calls.back().lines = std::move(seeding);
     keep_arrays(seed, a);
     return seed;
 }
 
 // One visited node's edges through update_distance, each with its outcome.
-void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, DijkstraStep &step)
+void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, DijkstraStep &step,
+                  TracedLines marking)
 {
     const std::string picked = std::to_string(node);
     step.kind = DijkstraStepKind::visit;
@@ -161,10 +193,12 @@ void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, 
     step.calls.push_back(module_call("isAllNodeVisited", "visited, path, " + picked,
                                      "0: visited[" + picked + "] = 1, path slot " +
                                          std::to_string(step.slot) + " = " + picked));
+    step.calls.back().lines = std::move(marking);
     for (const graph_edge *e = graph[node].edges; e != nullptr; e = e->next) {
         const std::uint32_t t = e->target;
         const std::uint32_t before = a.distances[t];
-        update_distance(a.distances, a.visited, node, e);
+        TracedLines updating =
+            traced_lines([&] { update_distance(a.distances, a.visited, node, e); }, array_watch(a));
         EdgeStep edge{node, t, e->weight, before, a.distances[t], Relaxation::lowered, false};
         if (edge.after < before)
             edge.wrapped = wraps_around(step.distance, e->weight);
@@ -180,6 +214,7 @@ void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, 
             edge.outcome == Relaxation::lowered
                 ? "distances[" + std::to_string(t) + "] = " + distance_text(edge.after)
                 : "nothing changes"));
+        step.calls.back().lines = std::move(updating);
     }
     keep_arrays(step, a);
 }
@@ -200,44 +235,65 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
             run.lists[i].push_back({e->target, e->weight});
     run.listing = printed([&] { print_graph(graph, count); });
 
-    const Arrays a{allocate_distance(count), allocate_set(count), allocate_path(count), count};
-    run.steps.push_back(record_seed(graph, a, source));
+    Arrays a{nullptr, nullptr, nullptr, count};
+    std::vector<TracedLines> allocations;
+    allocations.push_back(traced_lines([&] { a.distances = allocate_distance(count); }));
+    allocations.push_back(traced_lines([&] { a.visited = allocate_set(count); }));
+    allocations.push_back(traced_lines([&] { a.path = allocate_path(count); }));
+    run.steps.push_back(record_seed(graph, a, source, std::move(allocations)));
     // The drivers' loop, one step a visited node.
     for (;;) {
-        if (isEmpty(a.visited, count) == 1) {
+        std::int32_t empty = 0;
+        TracedLines testing = traced_lines([&] { empty = isEmpty(a.visited, count); });
+        if (empty == 1) {
             run.end_calls.push_back(
                 module_call("isEmpty", "visited, " + n, "1: every node visited"));
+            run.end_calls.back().lines = std::move(testing);
             break;
         }
         DijkstraStep step;
         step.calls.push_back(module_call("isEmpty", "visited, " + n, "0"));
-        const std::uint32_t node = get_shortest_path(a.distances, a.visited, count);
+        step.calls.back().lines = std::move(testing);
+        std::uint32_t node = 0;
+        TracedLines picking =
+            traced_lines([&] { node = get_shortest_path(a.distances, a.visited, count); });
         const std::string picked = node == NO_CANDIDATE ? "NO_CANDIDATE" : std::to_string(node);
         step.calls.push_back(module_call("get_shortest_path", "distances, visited, " + n, picked));
-        if (isAllNodeVisited(a.visited, a.path, node) == 1) {
+        step.calls.back().lines = std::move(picking);
+        std::int32_t done = 0;
+        TracedLines marking = traced_lines(
+            [&] { done = isAllNodeVisited(a.visited, a.path, node); }, array_watch(a));
+        if (done == 1) {
             run.no_candidate = true;
             run.end_calls = std::move(step.calls);
             run.end_calls.push_back(module_call("isAllNodeVisited", "visited, path, " + picked,
                                                 "1: no unvisited node is reachable"));
+            run.end_calls.back().lines = std::move(marking);
             break;
         }
-        record_visit(graph, a, node, step);
+        record_visit(graph, a, node, step, std::move(marking));
         run.steps.push_back(std::move(step));
     }
 
     run.distances.assign(a.distances, a.distances + count);
     for (std::uint32_t i = 0; i < count && a.path[i] != -1; i++)
         run.order.push_back(static_cast<std::uint32_t>(a.path[i]));
-    run.path_plain = printed([&] { plain_print_path(a.path, count); });
-    run.path_arrows = printed([&] { arrow_print_path(a.path, count); });
+    TracedLines plain;
+    TracedLines arrows;
+    run.path_plain =
+        printed([&] { plain = traced_lines([&] { plain_print_path(a.path, count); }); });
+    run.path_arrows =
+        printed([&] { arrows = traced_lines([&] { arrow_print_path(a.path, count); }); });
     run.end_calls.push_back({{"print_path", loop.path},
                              "print_path(path, " + n + ")",
                              "the visiting order (Marrowfen's)",
                              loop});
+    run.end_calls.back().lines = std::move(plain);
     run.end_calls.push_back({{"print_path", tracing.path},
                              "print_path(path, " + n + ")",
                              "every slot, joined by arrows (Quillstep's)",
                              tracing});
+    run.end_calls.back().lines = std::move(arrows);
     std::free(a.distances);
     free_all(a.visited, a.path);
     release_graph(graph, count);
@@ -338,14 +394,14 @@ std::string dijkstra_end_caption(const DijkstraRun &run)
     return "the shortest-path tree from " + std::to_string(run.source);
 }
 
-std::string dijkstra_trace(const DijkstraRun &run, bool calls)
+std::string dijkstra_trace(const DijkstraRun &run, CallDetail detail)
 {
     std::string out = "# dijkstra on " + counted(run.matrix.count, "node") + " from source " +
                       std::to_string(run.source) + "\n" + run.listing;
     for (const DijkstraStep &step : run.steps)
-        out += "# " + dijkstra_step_note(step) + "\n" + (calls ? call_lines(step.calls) : "") +
+        out += "# " + dijkstra_step_note(step) + "\n" + (detail != CallDetail::none ? call_lines(step.calls, detail == CallDetail::lines) : "") +
                step.block;
-    out += "# " + dijkstra_end_note(run) + "\n" + (calls ? call_lines(run.end_calls) : "") +
+    out += "# " + dijkstra_end_note(run) + "\n" + (detail != CallDetail::none ? call_lines(run.end_calls, detail == CallDetail::lines) : "") +
            run.path_arrows;
     return out + "# the distances dijkstra returns\n" + run.steps.back().block;
 }

@@ -103,7 +103,7 @@ std::string dijkstra_end_caption(const DijkstraRun &run);
 
 // Quillstep's lines with a note before each block and, with calls, the
 // calls that made the block.
-std::string dijkstra_trace(const DijkstraRun &run, bool calls);
+std::string dijkstra_trace(const DijkstraRun &run, CallDetail detail);
 
 // The run as the page reads it.
 std::string dijkstra_json(const DijkstraRun &run);

@@ -19,6 +19,13 @@
 namespace
 {
 
+CallDetail detail_of(const Request &request)
+{
+    return request.lines   ? CallDetail::lines
+           : request.calls ? CallDetail::calls
+                           : CallDetail::none;
+}
+
 Outcome refused(const ReadResult &read)
 {
     return {2, "", read.error, read.line, read.column};
@@ -36,7 +43,7 @@ Outcome run_dijkstra(const Request &request)
     const DijkstraRun run = record_dijkstra(matrix, source);
     if (request.mermaid)
         return {0, dijkstra_pictures(run), ""};
-    return {0, request.json ? dijkstra_json(run) : dijkstra_trace(run, request.calls), ""};
+    return {0, request.json ? dijkstra_json(run) : dijkstra_trace(run, detail_of(request)), ""};
 }
 
 Outcome run_avl(const Request &request)
@@ -50,7 +57,7 @@ Outcome run_avl(const Request &request)
     const AvlRun run = record_avl(keys);
     if (request.mermaid)
         return {0, avl_pictures(run), ""};
-    return {0, request.json ? avl_json(run) : avl_trace(run, request.calls), ""};
+    return {0, request.json ? avl_json(run) : avl_trace(run, detail_of(request)), ""};
 }
 
 Outcome run_convert(const Request &request)
@@ -64,7 +71,7 @@ Outcome run_convert(const Request &request)
     std::vector<ConversionRun> runs;
     for (const std::string &s : strings)
         runs.push_back(record_conversion(s));
-    return {0, request.json ? conversion_json(runs) : conversion_trace(runs, request.calls), ""};
+    return {0, request.json ? conversion_json(runs) : conversion_trace(runs, detail_of(request)), ""};
 }
 
 Outcome run_binary(const Request &request)
@@ -79,7 +86,7 @@ Outcome run_binary(const Request &request)
     std::vector<BinaryRun> runs;
     for (const std::int32_t v : values)
         runs.push_back(record_binary(v));
-    return {0, request.json ? binary_json(runs) : binary_trace(runs, request.calls), ""};
+    return {0, request.json ? binary_json(runs) : binary_trace(runs, detail_of(request)), ""};
 }
 
 // Marrowfen's and Quillstep's matrix as rows of weights, each in two columns.

@@ -108,7 +108,7 @@ TEST(RecordConversion, TellsAValueOfMinusOneFromARefusal)
 
     const std::vector<ConversionRun> long_one{record_conversion("1" + std::string(32, '0'))};
     EXPECT_EQ(long_one[0].stop, StrictStop::too_long);
-    const std::string trace = conversion_trace(long_one, false);
+    const std::string trace = conversion_trace(long_one, CallDetail::none);
     EXPECT_LT(trace.find("on its length"), trace.find("position 32"));
 }
 

@@ -1,0 +1,389 @@
+// The line marks' receiving end: the callbacks the marked code calls, a
+// trace built from them as they arrive (frames for calls, loop runs and
+// their iterations), and the trace as JSON and as folded terminal lines.
+#include "line_trace.h"
+
+#include "json.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+
+struct OpenLoop {
+    std::uint32_t unit;
+    std::int32_t loop;
+    std::size_t record; // its TracedLoop in the trace
+};
+
+struct Frame {
+    std::uint32_t unit;
+    std::uint32_t function;
+    bool calling = false; // made a call that has not returned yet
+    std::vector<OpenLoop> loops;
+};
+
+struct Recorder {
+    bool on = false;
+    TracedLines lines;
+    std::vector<Frame> frames;
+    LineWatch watch;
+    std::size_t file = 0;   // the file of the last line, in lines.files
+    bool merge = false;     // the next line of the same file and number is the same run
+};
+
+Recorder recorder;
+
+const LineMark *mark_of(std::uint32_t value, std::uint32_t &unit)
+{
+    unit = value >> 20;
+    const std::uint32_t index = value & 0xFFFFFu;
+    if (unit == 0 || unit > line_table_count || index == 0)
+        return nullptr;
+    const LineTable *table = line_tables[unit - 1];
+    return index <= table->count ? &table->marks[index - 1] : nullptr;
+}
+
+void close_loop(Recorder &r, const OpenLoop &open)
+{
+    TracedLoop &loop = r.lines.loops[open.record];
+    loop.end = r.lines.order.size();
+    // A last pass that ran only the loop's own line tested the condition and
+    // left: the exit, not an iteration.
+    if (loop.starts.empty())
+        return;
+    bool body = false;
+    for (std::size_t i = loop.starts.back(); i < loop.end && !body; i++)
+        body = r.lines.order[i] != loop.line;
+    if (!body)
+        loop.starts.pop_back();
+}
+
+// Appends line of unit's file, unless it continues the line just recorded.
+void add_line(Recorder &r, std::uint32_t unit, std::uint32_t line)
+{
+    const char *path = line_tables[unit - 1]->path;
+    std::size_t file = 0;
+    while (file < r.lines.files.size() && r.lines.files[file] != path)
+        file++;
+    if (file == r.lines.files.size())
+        r.lines.files.push_back(path);
+    if (r.merge && file == r.file && !r.lines.order.empty() && r.lines.order.back() == line)
+        return;
+    if (r.watch && !r.lines.order.empty())
+        r.watch(r.lines.order.size() - 1, r.lines.writes);
+    if (!r.lines.order.empty() && file != r.file)
+        r.lines.switches.emplace_back(r.lines.order.size(), file);
+    r.lines.order.push_back(line);
+    r.file = file;
+    r.merge = true;
+}
+
+Frame &frame_for(Recorder &r, std::uint32_t unit, const LineMark &mark)
+{
+    if (mark.entry || r.frames.empty())
+        r.frames.push_back({unit, mark.function, false, {}});
+    return r.frames.back();
+}
+
+void on_block(Recorder &r, std::uint32_t unit, const LineMark &mark)
+{
+    Frame &frame = frame_for(r, unit, mark);
+    const LineTable &table = *line_tables[unit - 1];
+    const std::int32_t *members = table.members + mark.members_first;
+    const auto inside = [&](const OpenLoop &open) {
+        return open.unit == unit &&
+               std::find(members, members + mark.members_count, open.loop) !=
+                   members + mark.members_count;
+    };
+    while (!frame.loops.empty() && !inside(frame.loops.back())) {
+        close_loop(r, frame.loops.back());
+        frame.loops.pop_back();
+    }
+    // Where this block's line lands in order: a new entry, or the one it
+    // continues.
+    const bool continues = r.merge && !r.lines.order.empty() && mark.line != 0 &&
+                           r.lines.order.back() == mark.line &&
+                           r.lines.files[r.file] == table.path;
+    const std::size_t at = r.lines.order.size() - (continues ? 1 : 0);
+    if (mark.header_of >= 0) {
+        if (!frame.loops.empty() && frame.loops.back().loop == mark.header_of &&
+            frame.loops.back().unit == unit) {
+            r.lines.loops[frame.loops.back().record].starts.push_back(at);
+        } else {
+            r.lines.loops.push_back(
+                {table.loop_lines[mark.header_of], {at}, r.lines.order.size()});
+            frame.loops.push_back({unit, mark.header_of, r.lines.loops.size() - 1});
+        }
+    }
+    if (mark.line != 0)
+        add_line(r, unit, mark.line);
+}
+
+void on_mark(std::uint32_t value)
+{
+    Recorder &r = recorder;
+    if (!r.on)
+        return;
+    std::uint32_t unit = 0;
+    const LineMark *mark = mark_of(value, unit);
+    if (mark == nullptr)
+        return;
+    switch (mark->kind) {
+    case 0:
+        on_block(r, unit, *mark);
+        break;
+    case 1:
+        add_line(r, unit, mark->line);
+        break;
+    case 2:
+        if (!r.frames.empty())
+            r.frames.back().calling = true;
+        break;
+    default:
+        // Frames the callee opened end with it; the caller's line goes on,
+        // shown again when the callee's own lines came between.
+        while (!r.frames.empty() && !r.frames.back().calling) {
+            for (const OpenLoop &open : r.frames.back().loops)
+                close_loop(r, open);
+            r.frames.pop_back();
+            r.merge = false;
+        }
+        if (!r.frames.empty())
+            r.frames.back().calling = false;
+        break;
+    }
+}
+
+} // namespace
+
+// The callbacks the marked code calls; the guard holds the block's mark.
+extern "C" {
+void explorer_trace_init(std::uint32_t *, std::uint32_t *) {}
+void explorer_trace_block(std::uint32_t *guard)
+{
+    on_mark(*guard);
+}
+void explorer_trace_line(std::uint32_t mark)
+{
+    on_mark(mark);
+}
+void explorer_trace_call(std::uint32_t mark)
+{
+    on_mark(mark);
+}
+void explorer_trace_return(std::uint32_t mark)
+{
+    on_mark(mark);
+}
+}
+
+bool line_traces_built()
+{
+    return line_table_count != 0;
+}
+
+void line_trace_begin(const LineWatch &watch)
+{
+    recorder = Recorder();
+    recorder.watch = watch;
+    recorder.on = true;
+}
+
+TracedLines line_trace_end()
+{
+    Recorder &r = recorder;
+    r.on = false;
+    while (!r.frames.empty()) {
+        for (const OpenLoop &open : r.frames.back().loops)
+            close_loop(r, open);
+        r.frames.pop_back();
+    }
+    if (r.watch && !r.lines.order.empty())
+        r.watch(r.lines.order.size() - 1, r.lines.writes);
+    // A loop whose body never ran has nothing to show.
+    r.lines.loops.erase(std::remove_if(r.lines.loops.begin(), r.lines.loops.end(),
+                                       [](const TracedLoop &l) { return l.starts.empty(); }),
+                        r.lines.loops.end());
+    TracedLines out = std::move(r.lines);
+    r = Recorder();
+    return out;
+}
+
+namespace
+{
+
+std::string number(std::size_t n)
+{
+    return json_number(static_cast<std::int64_t>(n));
+}
+
+} // namespace
+
+std::string json_lines(const TracedLines &lines)
+{
+    if (lines.order.empty())
+        return "null";
+    std::string order = "[";
+    for (std::size_t i = 0; i < lines.order.size(); i++)
+        order += (i == 0 ? "" : ",") + number(lines.order[i]);
+    order += "]";
+    std::string switches = "[";
+    for (std::size_t i = 0; i < lines.switches.size(); i++)
+        switches += std::string(i == 0 ? "" : ",") + "[" + number(lines.switches[i].first) + "," +
+                    number(lines.switches[i].second) + "]";
+    switches += "]";
+    const auto loop_json = [](const TracedLoop &loop) {
+        std::string starts = "[";
+        for (std::size_t i = 0; i < loop.starts.size(); i++)
+            starts += (i == 0 ? "" : ",") + number(loop.starts[i]);
+        return JsonObject()
+            .add("line", number(loop.line))
+            .add("starts", starts + "]")
+            .add("end", number(loop.end))
+            .done();
+    };
+    const auto write_json = [](const LineWrite &write) {
+        return JsonObject()
+            .add("at", number(write.at))
+            .add("slot", json_string(write.slot))
+            .add("value", json_string(write.value))
+            .done();
+    };
+    return JsonObject()
+        .add("files", json_array(lines.files, [](const char *f) { return json_string(f); }))
+        .add("order", order)
+        .add("switches", switches)
+        .add("loops", json_array(lines.loops, loop_json))
+        .add("writes", json_array(lines.writes, write_json))
+        .done();
+}
+
+namespace
+{
+
+// "12-14, 16" for the lines in order, runs of consecutive numbers joined.
+std::vector<std::string> runs_of(const std::vector<std::uint32_t> &lines)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t j = i;
+        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1)
+            j++;
+        out.push_back(j == i ? std::to_string(lines[i])
+                             : std::to_string(lines[i]) + "-" + std::to_string(lines[j]));
+        i = j + 1;
+    }
+    return out;
+}
+
+// The items after head, comma-joined and wrapped to lines of about 78
+// characters, each line starting with prefix (and further ones indented).
+std::string wrapped(const std::string &prefix, const std::string &head,
+                    const std::vector<std::string> &items)
+{
+    std::string out;
+    std::string line = prefix + head;
+    for (std::size_t i = 0; i < items.size(); i++) {
+        const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
+        if (line.size() + 1 + item.size() > 78 && line.size() > prefix.size() + head.size()) {
+            out += line + "\n";
+            line = prefix + std::string(head.size(), ' ');
+            line += item;
+            continue;
+        }
+        line += (line.size() == prefix.size() + head.size() ? "" : " ") + item;
+    }
+    return out + line + "\n";
+}
+
+// The file of order[i].
+std::size_t file_at(const TracedLines &lines, std::size_t i)
+{
+    std::size_t file = 0;
+    for (const auto &s : lines.switches)
+        if (s.first <= i)
+            file = s.second;
+    return file;
+}
+
+// "iterations 2, 4-6" for the sorted iteration numbers.
+std::string iterations_text(const std::vector<std::uint32_t> &numbers, std::size_t total)
+{
+    if (numbers.size() == total)
+        return total == 1 ? "the one iteration" : "every iteration";
+    std::string out = numbers.size() == 1 ? "iteration " : "iterations ";
+    const std::vector<std::string> runs = runs_of(numbers);
+    for (std::size_t i = 0; i < runs.size(); i++)
+        out += (i == 0 ? "" : ", ") + runs[i];
+    return out;
+}
+
+} // namespace
+
+std::string folded_lines(const TracedLines &lines, const std::string &prefix)
+{
+    std::string out;
+    std::size_t shown_file = 0;
+    const auto file_note = [&](std::size_t i) {
+        const std::size_t file = file_at(lines, i);
+        std::string note;
+        if (file != shown_file)
+            note = std::string(lines.files[file]) + ", ";
+        shown_file = file;
+        return note;
+    };
+    std::size_t i = 0;
+    while (i < lines.order.size()) {
+        // The outermost loop that starts here, if any.
+        const TracedLoop *loop = nullptr;
+        for (const TracedLoop &l : lines.loops)
+            if (l.starts.front() == i && (loop == nullptr || l.end > loop->end))
+                loop = &l;
+        if (loop != nullptr) {
+            const std::size_t n = loop->starts.size();
+            out += prefix + file_note(i) + "loop at line " + std::to_string(loop->line) + ", " +
+                   std::to_string(n) + (n == 1 ? " iteration" : " iterations") + "\n";
+            std::vector<std::uint32_t> seen;
+            std::vector<std::size_t> counts;
+            std::vector<std::vector<std::uint32_t>> in;
+            std::uint32_t iteration = 0;
+            for (std::size_t p = i; p < loop->end; p++) {
+                while (iteration < n && loop->starts[iteration] <= p)
+                    iteration++;
+                const auto at = std::find(seen.begin(), seen.end(), lines.order[p]);
+                const std::size_t k = static_cast<std::size_t>(at - seen.begin());
+                if (at == seen.end()) {
+                    seen.push_back(lines.order[p]);
+                    counts.push_back(0);
+                    in.emplace_back();
+                }
+                counts[k]++;
+                if (in[k].empty() || in[k].back() != iteration)
+                    in[k].push_back(iteration);
+            }
+            for (std::size_t k = 0; k < seen.size(); k++)
+                out += prefix + "  line " + std::to_string(seen[k]) + " ×" +
+                       std::to_string(counts[k]) + " (" + iterations_text(in[k], n) + ")\n";
+            i = loop->end;
+            continue;
+        }
+        // Plain lines up to the next loop or file change.
+        const std::string note = file_note(i);
+        std::vector<std::uint32_t> run;
+        std::size_t j = i;
+        const std::size_t file = file_at(lines, i);
+        bool stop = false;
+        while (j < lines.order.size() && !stop) {
+            run.push_back(lines.order[j]);
+            j++;
+            for (const TracedLoop &l : lines.loops)
+                stop = stop || l.starts.front() == j;
+            stop = stop || (j < lines.order.size() && file_at(lines, j) != file);
+        }
+        out += wrapped(prefix, note + (run.size() == 1 ? "line " : "lines "), runs_of(run));
+        i = j;
+    }
+    return out;
+}

@@ -1,0 +1,94 @@
+// The lines of the programs' own sources as they run, reported by marks
+// that the build puts into the compiled code (see explorer/tools/
+// line_marks.cpp): which lines ran during one call, in order, with the
+// loops' iterations and what the lines wrote into the structures the
+// recorder reads. O(lines run) time and memory for a recorded call.
+#ifndef EXPLORER_LINE_TRACE_H
+#define EXPLORER_LINE_TRACE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What one mark reports, as line_marks writes it.
+struct LineMark {
+    std::uint8_t kind;      // 0 a block begins, 1 a line begins, 2 a call, 3 its return
+    std::uint32_t line;     // the source line, 0 for none
+    std::uint32_t function; // the function's number within its source
+    std::int32_t header_of; // the loop the block heads, -1 for none
+    std::uint32_t members_first, members_count; // the loops the block is in
+    bool entry;                                 // the function's first block
+};
+
+// One traced source's marks: mark k's number is (unit << 20) | (k + 1).
+struct LineTable {
+    const char *path;
+    const LineMark *marks;
+    std::size_t count;
+    const std::int32_t *members;
+    const std::uint32_t *loop_lines;
+};
+
+// One run of a loop: the index in order where each iteration starts, and
+// where the run ends (exclusive).
+struct TracedLoop {
+    std::uint32_t line;
+    std::vector<std::size_t> starts;
+    std::size_t end;
+};
+
+// What the line at index at of order wrote: the slot and its new value.
+struct LineWrite {
+    std::size_t at;
+    std::string slot;
+    std::string value;
+};
+
+struct TracedLines {
+    std::vector<const char *> files;                      // files[0] is where the call began
+    std::vector<std::uint32_t> order;                     // every line that began, in order
+    std::vector<std::pair<std::size_t, std::size_t>> switches; // (index in order, file)
+    std::vector<TracedLoop> loops;
+    std::vector<LineWrite> writes;
+};
+
+// The traced sources' tables, in the order of their units (from 1); the
+// build generates them (line_tables.cpp), none when it has no traces.
+extern const LineTable *const line_tables[];
+extern const std::size_t line_table_count;
+
+// Whether this build has line marks at all (clang compiled the programs'
+// copies); without them every trace is empty.
+bool line_traces_built();
+
+// Looks at the structures after each line, appending what changed to
+// writes with the given index of order. Empty for no watching.
+using LineWatch = std::function<void(std::size_t at, std::vector<LineWrite> &writes)>;
+
+// Starts recording into a fresh trace; traces do not nest.
+void line_trace_begin(const LineWatch &watch);
+
+// Stops recording and returns what ran since line_trace_begin.
+TracedLines line_trace_end();
+
+// The lines that ran during call().
+template <typename Call> TracedLines traced_lines(Call call, const LineWatch &watch = {})
+{
+    line_trace_begin(watch);
+    call();
+    return line_trace_end();
+}
+
+// {"files":[...],"order":[...],"switches":[[i,f],...],"loops":[{"line","starts","end"}],
+//  "writes":[{"at","slot","value"}]}, or null for an empty trace.
+std::string json_lines(const TracedLines &lines);
+
+// The trace as the terminal shows it, each line prefixed by prefix: runs
+// of lines ("lines 12-14, 16") and each loop folded to its line, how many
+// iterations ran, and each line of its body with how many times and in
+// which iterations it ran.
+std::string folded_lines(const TracedLines &lines, const std::string &prefix);
+
+#endif

@@ -1,0 +1,512 @@
+// Build-time tool: turns the LLVM IR of one program source, compiled at -O0
+// with -g and -fsanitize-coverage=trace-pc-guard,no-prune, into IR whose
+// every executed source line reports itself, and a C++ table that names
+// what each report means. O(size of the IR).
+//
+// The coverage pass already calls __sanitizer_cov_trace_pc_guard at the
+// start of every basic block with a pointer to that block's guard. Here
+//   - each guard array gets, as its initial value, the mark of its block
+//     (the array leaves the sanitizer's section, and the callback and its
+//     init are renamed to the explorer's own, so no sanitizer runtime, a
+//     fuzzer's for one, ever renumbers or counts them);
+//   - where the debug line changes inside a block, a call to
+//     explorer_trace_line(mark) goes before the first instruction of the
+//     new line;
+//   - around every call the code makes, explorer_trace_call(mark) before it
+//     and explorer_trace_return(mark) after it, so that the lines of the
+//     callee nest inside the caller's line and the caller's frame is known
+//     again when the call returns.
+// Every line comes from the !dbg location of an instruction the compiler
+// emitted; lines outside the source itself (headers, the library) report
+// nothing. Loops are the compiler's own: a branch tagged !llvm.loop is a
+// latch, its target the header, and the loop's blocks those that reach the
+// latch without passing the header.
+//
+// Usage: line_marks IN.ll OUT.ll OUT.cpp UNIT SOURCE SYMBOL
+//   UNIT    this source's number among the traced ones (1..4095)
+//   SOURCE  its path from the project root, as the explorer names it
+//   SYMBOL  the name of the table the C++ file defines
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// What a mark reports (kept in step with LineMarkKind in line_trace.h).
+enum Kind { block_entry = 0, line_start = 1, call_made = 2, call_returned = 3 };
+
+struct Mark {
+    Kind kind;
+    std::uint32_t line; // 0 when the block has no line of the source
+    std::uint32_t function;
+    int header_of = -1;            // the loop this block heads, for block_entry
+    std::vector<int> loops;        // the loops this block is in, for block_entry
+    bool entry = false;            // the function's first block
+};
+
+struct Block {
+    std::string label;
+    std::size_t first_line = 0; // index of the label (or of the define) in the IR
+    std::size_t last_line = 0;
+    std::vector<std::string> successors;
+    std::string latch_target; // header of the loop this block closes, if any
+};
+
+bool starts_with(const std::string &s, const std::string &prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The number after "key" in text, as in "line: 12"; -1 when absent.
+long number_after(const std::string &text, const std::string &key)
+{
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos)
+        return -1;
+    return std::strtol(text.c_str() + at + key.size(), nullptr, 10);
+}
+
+// The metadata number after "key", as in "scope: !12" → 12; -1 when absent.
+long reference_after(const std::string &text, const std::string &key)
+{
+    const std::size_t at = text.find(key + "!");
+    if (at == std::string::npos)
+        return -1;
+    return std::strtol(text.c_str() + at + key.size() + 1, nullptr, 10);
+}
+
+// The instruction's own !dbg reference (not one inside a metadata operand).
+long dbg_of(const std::string &text)
+{
+    const std::size_t at = text.rfind(", !dbg !");
+    if (at == std::string::npos)
+        return -1;
+    return std::strtol(text.c_str() + at + 8, nullptr, 10);
+}
+
+// The quoted value after key, as in filename: "a.cpp".
+std::string quoted_after(const std::string &text, const std::string &key)
+{
+    const std::size_t at = text.find(key + "\"");
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = at + key.size() + 1;
+    return text.substr(from, text.find('"', from) - from);
+}
+
+// Every "label %name" in a terminator, in order.
+std::vector<std::string> labels_in(const std::string &text)
+{
+    std::vector<std::string> out;
+    for (std::size_t at = text.find("label %"); at != std::string::npos;
+         at = text.find("label %", at + 1)) {
+        std::size_t end = at + 7;
+        while (end < text.size() && text[end] != ',' && text[end] != ' ' && text[end] != ']')
+            end++;
+        out.push_back(text.substr(at + 7, end - at - 7));
+    }
+    return out;
+}
+
+// The label a line opens, as "12:" or "for.body:"; empty for none.
+std::string label_of(const std::string &text)
+{
+    if (text.empty() || text[0] == ' ' || text[0] == ';' || text[0] == '}' ||
+        starts_with(text, "define"))
+        return "";
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return "";
+    std::string name = text.substr(0, colon);
+    if (!name.empty() && name[0] == '"')
+        name = name.substr(1, name.size() - 2);
+    return name;
+}
+
+// Whether the instruction calls code (not an intrinsic, a sanitizer's
+// check or a trace mark).
+bool is_code_call(const std::string &text)
+{
+    std::size_t at = text.find("call ");
+    if (at == std::string::npos || text.find(" = landingpad") != std::string::npos)
+        at = text.find("invoke ");
+    if (at == std::string::npos)
+        return false;
+    const std::size_t callee = text.find(" @", at);
+    const std::size_t indirect = text.find(" %", at);
+    if (callee == std::string::npos && indirect == std::string::npos)
+        return false;
+    if (callee == std::string::npos || (indirect != std::string::npos && indirect < callee))
+        return text.find("(", at) != std::string::npos; // a call through a pointer
+    const std::string name = text.substr(callee + 2);
+    return !starts_with(name, "llvm.") && !starts_with(name, "__sanitizer_") &&
+           !starts_with(name, "__asan_") && !starts_with(name, "__ubsan_") &&
+           !starts_with(name, "explorer_trace_");
+}
+
+struct Metadata {
+    std::map<long, std::pair<long, long>> locations; // id → (line, scope)
+    std::map<long, long> scope_files;                // scope id → file id
+    std::set<long> kept_files;                       // the files that are the source
+};
+
+Metadata read_metadata(const std::vector<std::string> &ir, const std::string &source)
+{
+    Metadata m;
+    for (const std::string &text : ir) {
+        if (!starts_with(text, "!"))
+            continue;
+        const long id = std::strtol(text.c_str() + 1, nullptr, 10);
+        if (text.find("!DILocation(") != std::string::npos) {
+            m.locations[id] = {number_after(text, "line: "), reference_after(text, "scope: ")};
+        } else if (text.find("!DIFile(") != std::string::npos) {
+            const std::string name = quoted_after(text, "filename: ");
+            const std::string suffix = "/" + source;
+            if (name == source || (name.size() > suffix.size() &&
+                                   name.compare(name.size() - suffix.size(), suffix.size(),
+                                                suffix) == 0))
+                m.kept_files.insert(id);
+        } else if (text.find("!DISubprogram(") != std::string::npos ||
+                   text.find("!DILexicalBlock") != std::string::npos) {
+            m.scope_files[id] = reference_after(text, "file: ");
+        }
+    }
+    return m;
+}
+
+// The source line of a !dbg reference, or 0 when it is in another file.
+std::uint32_t source_line(const Metadata &m, long dbg)
+{
+    const auto location = m.locations.find(dbg);
+    if (location == m.locations.end() || location->second.first <= 0)
+        return 0;
+    const auto file = m.scope_files.find(location->second.second);
+    if (file == m.scope_files.end() || m.kept_files.count(file->second) == 0)
+        return 0;
+    return static_cast<std::uint32_t>(location->second.first);
+}
+
+// The guard a coverage call points at: its array and index.
+bool guard_of(const std::string &text, std::string &array, std::size_t &index)
+{
+    const std::size_t at = text.find("@__sancov_gen_");
+    if (at == std::string::npos)
+        return false;
+    std::size_t end = at + 1;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) ||
+                                 text[end] == '_' || text[end] == '.'))
+        end++;
+    array = text.substr(at + 1, end - at - 1);
+    index = 0;
+    const std::size_t gep = text.find("i32 0, i32 ", end);
+    const std::size_t add = text.find("), i", end);
+    if (gep != std::string::npos && gep == end + 2) {
+        index = std::strtoul(text.c_str() + gep + 11, nullptr, 10);
+    } else if (add != std::string::npos) {
+        const std::size_t space = text.find(' ', add + 3);
+        index = std::strtoul(text.c_str() + space + 1, nullptr, 10) / 4;
+    }
+    return true;
+}
+
+struct Unit {
+    std::vector<Mark> marks; // mark k has the number k + 1
+    std::vector<std::uint32_t> loop_lines;
+    std::map<std::string, std::map<std::size_t, std::size_t>> guards; // array → index → mark
+};
+
+std::string mark_call(const char *function, std::uint32_t value)
+{
+    return "  call void @" + std::string(function) + "(i32 " + std::to_string(value) + ")";
+}
+
+// Rewrites one function (ir[first..last], the define to its closing brace)
+// into out, adding its marks to unit.
+void mark_function(const std::vector<std::string> &ir, std::size_t first, std::size_t last,
+                   const Metadata &m, std::uint32_t unit_number, std::uint32_t function,
+                   Unit &unit, std::vector<std::string> &out)
+{
+    // The blocks and the control flow between them.
+    std::vector<Block> blocks;
+    std::map<std::string, std::size_t> by_label;
+    blocks.push_back({"", first, first, {}, ""});
+    for (std::size_t i = first + 1; i < last; i++) {
+        const std::string label = label_of(ir[i]);
+        if (!label.empty()) {
+            blocks.back().last_line = i - 1;
+            by_label[label] = blocks.size();
+            blocks.push_back({label, i, i, {}, ""});
+            continue;
+        }
+        const std::string &text = ir[i];
+        if (starts_with(text, "  br ") || starts_with(text, "  switch ") ||
+            starts_with(text, "  indirectbr ") || text.find(" invoke ") != std::string::npos ||
+            starts_with(text, "          to label") || starts_with(text, "    i")) {
+            for (const std::string &s : labels_in(text))
+                blocks.back().successors.push_back(s);
+            if (text.find("!llvm.loop") != std::string::npos) {
+                const std::vector<std::string> targets = labels_in(text);
+                // The back edge goes to the header, laid out before the latch.
+                std::string header;
+                for (const std::string &t : targets) {
+                    const auto known = by_label.find(t);
+                    if (known != by_label.end() && (header.empty() || known->second < by_label[header]))
+                        header = t;
+                }
+                blocks.back().latch_target = header;
+            }
+        }
+    }
+    blocks.back().last_line = last - 1;
+    // The entry block has no label; its successors name labels only.
+    std::vector<std::vector<std::size_t>> predecessors(blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); b++)
+        for (const std::string &s : blocks[b].successors) {
+            const auto to = by_label.find(s);
+            if (to != by_label.end())
+                predecessors[to->second].push_back(b);
+        }
+    // Natural loops: the header, and every block that reaches the latch
+    // without passing the header.
+    std::vector<std::vector<int>> member_of(blocks.size());
+    std::vector<int> header_of(blocks.size(), -1);
+    for (std::size_t latch = 0; latch < blocks.size(); latch++) {
+        const auto header = by_label.find(blocks[latch].latch_target);
+        if (blocks[latch].latch_target.empty() || header == by_label.end())
+            continue;
+        const int loop = static_cast<int>(unit.loop_lines.size());
+        unit.loop_lines.push_back(0);
+        header_of[header->second] = loop;
+        std::set<std::size_t> body{header->second};
+        std::vector<std::size_t> work{latch};
+        while (!work.empty()) {
+            const std::size_t b = work.back();
+            work.pop_back();
+            if (!body.insert(b).second)
+                continue;
+            for (std::size_t p : predecessors[b])
+                work.push_back(p);
+        }
+        for (std::size_t b : body)
+            member_of[b].push_back(loop);
+    }
+
+    auto new_mark = [&](Kind kind, std::uint32_t line, std::size_t block) {
+        Mark mark{kind, line, function, -1, {}, false};
+        if (kind == block_entry) {
+            mark.header_of = header_of[block];
+            mark.loops = member_of[block];
+            mark.entry = block == 0;
+        }
+        unit.marks.push_back(mark);
+        return (unit_number << 20) | static_cast<std::uint32_t>(unit.marks.size());
+    };
+
+    out.push_back(ir[first]);
+    for (std::size_t b = 0; b < blocks.size(); b++) {
+        const Block &block = blocks[b];
+        std::size_t block_mark = 0; // index of the block's mark in unit.marks, +1
+        std::uint32_t current = 0;  // the line now running in this block
+        bool fresh = true;          // no line reported since the block began or a call returned
+        for (std::size_t i = block.first_line + (b == 0 ? 1 : 0); i <= block.last_line; i++) {
+            std::string text = ir[i];
+            if (text.find("@__sanitizer_cov_trace_pc_guard(") != std::string::npos) {
+                std::string array;
+                std::size_t index = 0;
+                if (guard_of(text, array, index)) {
+                    const std::uint32_t value = new_mark(block_entry, 0, b);
+                    block_mark = unit.marks.size();
+                    unit.guards[array][index] = value;
+                }
+                out.push_back(text.replace(text.find("@__sanitizer_cov_trace_pc_guard("), 32,
+                                           "@explorer_trace_block("));
+                continue;
+            }
+            // A jump runs no line of its own: its location is the end of the
+            // statement it leaves.
+            const bool instruction = starts_with(text, "  ") && !starts_with(text, "   ") &&
+                                     text.find("@llvm.dbg.") == std::string::npos &&
+                                     !starts_with(text, "  br label ");
+            const long dbg = instruction ? dbg_of(text) : -1;
+            const std::uint32_t line = dbg < 0 ? 0 : source_line(m, dbg);
+            const bool phi = text.find(" = phi ") != std::string::npos ||
+                             text.find(" = landingpad ") != std::string::npos;
+            if (line != 0 && !phi && (fresh || line != current)) {
+                if (fresh && block_mark != 0 && unit.marks[block_mark - 1].line == 0 &&
+                    current == 0) {
+                    unit.marks[block_mark - 1].line = line; // the block's first line
+                } else {
+                    out.push_back(mark_call("explorer_trace_line", new_mark(line_start, line, b)) +
+                                  ", !dbg !" + std::to_string(dbg));
+                }
+                current = line;
+                fresh = false;
+            }
+            if (instruction && is_code_call(text)) {
+                const std::uint32_t at = line != 0 ? line : current;
+                const std::string where = dbg < 0 ? "" : ", !dbg !" + std::to_string(dbg);
+                out.push_back(mark_call("explorer_trace_call", new_mark(call_made, at, b)) + where);
+                out.push_back(text);
+                // An invoke ends its block; its return is where it lands.
+                if (text.find("invoke ") == std::string::npos)
+                    out.push_back(mark_call("explorer_trace_return",
+                                            new_mark(call_returned, at, b)) +
+                                  where);
+                fresh = true;
+                continue;
+            }
+            out.push_back(text);
+        }
+    }
+    out.push_back(ir[last]);
+    // A loop's line is its header's first line.
+    for (std::size_t k = 0; k < unit.marks.size(); k++) {
+        const Mark &mark = unit.marks[k];
+        if (mark.function == function && mark.kind == block_entry && mark.header_of >= 0)
+            unit.loop_lines[static_cast<std::size_t>(mark.header_of)] = mark.line;
+    }
+}
+
+// The guard array's declaration with its marks as the initial value and no
+// sanitizer section.
+std::string guard_array(const std::string &text, const std::map<std::size_t, std::size_t> &marks)
+{
+    std::string out = text;
+    const std::size_t size_at = out.find("global [");
+    const std::size_t count = std::strtoul(out.c_str() + size_at + 8, nullptr, 10);
+    std::string values = "[";
+    for (std::size_t k = 0; k < count; k++) {
+        const auto mark = marks.find(k);
+        values += (k == 0 ? "i32 " : ", i32 ") +
+                  std::to_string(mark == marks.end() ? 0 : mark->second);
+    }
+    values += "]";
+    const std::size_t zero = out.find("zeroinitializer");
+    if (zero != std::string::npos)
+        out.replace(zero, 15, values);
+    const std::size_t section = out.find(", section \"__sancov_guards\"");
+    if (section != std::string::npos)
+        out.erase(section, 27);
+    // Constant now: the explorer only reads the marks.
+    const std::size_t global = out.find(" global [");
+    if (global != std::string::npos)
+        out.replace(global, 7, " constant");
+    return out;
+}
+
+bool write_table(const std::string &path, const Unit &unit, const std::string &source,
+                 const std::string &symbol)
+{
+    std::ostringstream c;
+    c << "// Generated by line_marks from " << source << ": what each of its line marks\n"
+      << "// reports, for the explorer's line traces.\n"
+      << "#include \"line_trace.h\"\n\nnamespace\n{\n\n";
+    std::vector<int> members;
+    std::vector<std::size_t> first_member;
+    for (const Mark &mark : unit.marks) {
+        first_member.push_back(members.size());
+        members.insert(members.end(), mark.loops.begin(), mark.loops.end());
+    }
+    c << "constexpr std::int32_t members[] = {";
+    for (std::size_t k = 0; k < members.size(); k++)
+        c << (k % 16 == 0 ? "\n    " : " ") << members[k] << ",";
+    c << "\n    -1};\n\nconstexpr LineMark marks[] = {\n";
+    for (std::size_t k = 0; k < unit.marks.size(); k++) {
+        const Mark &mark = unit.marks[k];
+        c << "    {" << static_cast<int>(mark.kind) << ", " << mark.line << ", " << mark.function
+          << ", " << mark.header_of << ", " << first_member[k] << ", " << mark.loops.size() << ", "
+          << (mark.entry ? "true" : "false") << "},\n";
+    }
+    c << "};\n\nconstexpr std::uint32_t loop_lines[] = {";
+    for (std::uint32_t line : unit.loop_lines)
+        c << line << ", ";
+    c << "0};\n\n} // namespace\n\nextern const LineTable " << symbol << ";\nconst LineTable "
+      << symbol << " = {\"" << source << "\", marks, " << unit.marks.size()
+      << ", members, loop_lines};\n";
+    std::ofstream file(path);
+    file << c.str();
+    return static_cast<bool>(file);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: line_marks IN.ll OUT.ll OUT.cpp UNIT SOURCE SYMBOL\n");
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    if (!in) {
+        std::fprintf(stderr, "line_marks: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::vector<std::string> ir;
+    for (std::string text; std::getline(in, text);)
+        ir.push_back(text);
+    const std::uint32_t unit_number = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
+    const std::string source = argv[5];
+    if (unit_number == 0 || unit_number > 4095) {
+        std::fprintf(stderr, "line_marks: UNIT must be 1 to 4095\n");
+        return 2;
+    }
+    const Metadata m = read_metadata(ir, source);
+
+    Unit unit;
+    std::vector<std::string> out;
+    std::uint32_t function = 0;
+    for (std::size_t i = 0; i < ir.size(); i++) {
+        if (starts_with(ir[i], "define ")) {
+            std::size_t last = i;
+            while (last < ir.size() && ir[last] != "}")
+                last++;
+            mark_function(ir, i, last, m, unit_number, function++, unit, out);
+            i = last;
+            continue;
+        }
+        out.push_back(ir[i]);
+    }
+    // Declarations and guard arrays, now that every mark is known.
+    bool declared = false;
+    for (std::string &text : out) {
+        if (starts_with(text, "@__sancov_gen_")) {
+            const std::string name = text.substr(1, text.find(' ') - 1);
+            const auto marks = unit.guards.find(name);
+            text = guard_array(text, marks == unit.guards.end() ? std::map<std::size_t, std::size_t>{}
+                                                                : marks->second);
+        } else if (starts_with(text, "declare void @__sanitizer_cov_trace_pc_guard(")) {
+            text = "declare void @explorer_trace_block(i32*)";
+            declared = true;
+        } else if (starts_with(text, "declare void @__sanitizer_cov_trace_pc_guard_init(")) {
+            text = "declare void @explorer_trace_init(i32*, i32*)";
+        } else {
+            const std::size_t init = text.find("@__sanitizer_cov_trace_pc_guard_init(");
+            if (init != std::string::npos)
+                text.replace(init, 37, "@explorer_trace_init(");
+        }
+    }
+    if (!declared) {
+        std::fprintf(stderr, "line_marks: %s has no coverage guards\n", argv[1]);
+        return 1;
+    }
+    out.push_back("declare void @explorer_trace_line(i32)");
+    out.push_back("declare void @explorer_trace_call(i32)");
+    out.push_back("declare void @explorer_trace_return(i32)");
+
+    std::ofstream ll(argv[2]);
+    for (const std::string &text : out)
+        ll << text << '\n';
+    if (!ll || !write_table(argv[3], unit, source, argv[6])) {
+        std::fprintf(stderr, "line_marks: cannot write %s or %s\n", argv[2], argv[3]);
+        return 1;
+    }
+    return 0;
+}
