@@ -88,6 +88,24 @@ export function avlSteps(data) {
   }));
 }
 
+/**
+ * The run's items: each key inserted, a step each, as the recorder
+ * captions it.
+ * @param {AvlRun} data
+ * @returns {import('./types').Item[]}
+ */
+export function avlItems(data) {
+  return data.steps.map((s, k) => ({ first: k, label: s.caption }));
+}
+
+/**
+ * The steps whose insertion made a rotation.
+ * @param {AvlRun} data
+ */
+export function avlRotations(data) {
+  return data.steps.flatMap((s, k) => (s.rotation ? [k] : []));
+}
+
 /** Brindlecot's rotations with the textbook's name of the case each mends. */
 export const ROTATIONS = /** @type {const} */ ([
   ['single_rotate_left', 'single_rotate_left (the left-left case)'],
@@ -389,6 +407,8 @@ function distinctKeys(n) {
 export const avl = {
   command: 'avl',
   steps: avlSteps,
+  items: avlItems,
+  landmark: { name: 'rotation', steps: avlRotations },
   legend: [
     ['node', 'added', 'key just inserted'], ['node', 'lifted', 'node the rotation lifted'],
     ['node', 'rotated', 'node the rotation was made at'], ['link', 'new', 'link this step made'],

@@ -44,6 +44,23 @@ export function binarySteps(data) {
 }
 
 /**
+ * The run's items: each integer, from its first division's step (or its
+ * string's step, when it makes none) to its string's step, named by its
+ * call as the recorder writes it, binary_convert(5).
+ * @param {BinaryRun} data
+ * @returns {import('./types').Item[]}
+ */
+export function binaryItems(data) {
+  let first = 0;
+  return data.items.map((item) => {
+    const at = first;
+    first += item.divisions.length + 1;
+    const call = item.calls.find((c) => c.name === 'binary_convert');
+    return { first: at, label: call ? call.text : item.note };
+  });
+}
+
+/**
  * @param {Panel} panel
  * @param {BinaryItem} item
  * @param {number} upto the divisions made
@@ -108,6 +125,7 @@ function binaryMemory(parent, item, upto, done) {
 export const binary = {
   command: 'binary',
   steps: binarySteps,
+  items: binaryItems,
   legend: [
     ['cell', 'current', 'digit stored in this step'], ['cell', 'read', 'digits stored so far'],
   ],

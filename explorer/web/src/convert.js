@@ -75,6 +75,24 @@ export function convertSteps(data) {
 }
 
 /**
+ * The run's items: each string, from its first character's step (or its
+ * results' step, when it has no character) to its results' step, named by
+ * its call as the recorder writes it, decimal_convert("1101"), characters
+ * that do not print escaped.
+ * @param {ConvertRun} data
+ * @returns {import('./types').Item[]}
+ */
+export function convertItems(data) {
+  let first = 0;
+  return data.items.map((item) => {
+    const at = first;
+    first += item.digits.length + 1;
+    const call = item.calls.find((c) => c.name === 'decimal_convert');
+    return { first: at, label: call ? call.text : item.note };
+  });
+}
+
+/**
  * @param {Panel} panel
  * @param {ConvertItem} item
  * @param {number} upto the characters read
@@ -154,6 +172,7 @@ const bitsText = (n) => Array.from({ length: n }, () => (Math.random() < 0.5 ? '
 export const convert = {
   command: 'convert',
   steps: convertSteps,
+  items: convertItems,
   legend: [
     ['cell', 'current', 'character read in this step'], ['cell', 'read', 'characters read so far'],
     ['cell', 'read stop', 'where the strict rule stops'], ['cell', 'ignored', 'bit 32 and beyond: no place in the result'],

@@ -87,6 +87,17 @@ export function dijkstraSteps(data) {
 }
 
 /**
+ * The run's items: each node visited (the seed visits the source), a step
+ * each, and then the finished tree, as the recorder captions them.
+ * @param {DijkstraRun} data
+ * @returns {import('./types').Item[]}
+ */
+export function dijkstraItems(data) {
+  const visits = data.steps.map((s, k) => ({ first: k, label: s.caption }));
+  return [...visits, { first: data.steps.length, label: data.endCaption }];
+}
+
+/**
  * Before a visit: which node is visited next, then the distances its
  * edges lower.
  * @param {RunStep} before the step before
@@ -356,6 +367,7 @@ function randomGraph(n, weight, density, must = []) {
 export const dijkstra = {
   command: 'dijkstra',
   steps: dijkstraSteps,
+  items: dijkstraItems,
   legend: [
     ['node', 'visited', 'visited node'], ['node', 'current', 'node visited in this step'],
     ['edge', 'lowered', 'edge that lowered a distance'],

@@ -1,8 +1,9 @@
 // The player: each tab's panel, its run of the recorder and its steps,
 // shown one at a time (Next, Back, Home, End, the slider, Play) or line by
-// line (Next line, Back line), the address that carries the run, and the
-// keys. It knows the techniques only
-// through what each one exports.
+// line (Next line, Back line), by item (Next item, the item number), by
+// landmark (Next rotation) and by call, the address that carries the run,
+// and the keys. It knows the techniques only through what each one
+// exports.
 import { el, clear, find } from './dom.js';
 import { clamp, utf8Length } from './text.js';
 import { drawLegend, drawingWidth } from './draw.js';
@@ -17,6 +18,7 @@ import { drawStep, motionDone, setUpMotion } from './motion.js';
 import { setUpPresent } from './present.js';
 import { setUpSave } from './save.js';
 import { nextLine, previousLine, runHasLines, lineNumber, linesOf, fileAt, iterationAt, iterationText } from './lines.js';
+import { itemAt, nextItem, previousItem, nextMarked, previousMarked, otherCall, itemOf, readItemNumber } from './items.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').RunHow} RunHow */
@@ -97,6 +99,8 @@ function run(panel, how = {}) {
   panel.call = null;
   panel.line = null;
   panel.steps = panel.technique.steps(data);
+  panel.items = panel.technique.items(data);
+  panel.marked = panel.technique.landmark ? panel.technique.landmark.steps(data) : [];
   panel.index = clamp(how.step !== undefined ? how.step : keep, 0, panel.steps.length - 1);
   resetPredict(panel, how.predict !== undefined ? how.predict : panel.predict.on);
   if (panel.technique.afterRun) panel.technique.afterRun(panel);
@@ -178,6 +182,7 @@ function show(panel, moved) {
   requestAnimationFrame(() => { view.lines.scrollTop = view.lines.scrollHeight; });
   view.link.href = address(panel);
   showPredict(panel);
+  showWalk(panel, false);
   if (place) restoreFocus(place);
 }
 
@@ -185,16 +190,18 @@ function show(panel, moved) {
  * A call chosen in the code pane: its source, and the memory it touched.
  * @param {Panel} panel
  * @param {number} k
+ * @param {boolean} [focus] the call's button takes the focus (chosen by it, not walked to)
  */
-function chooseCall(panel, k) {
+function chooseCall(panel, k, focus = true) {
   panel.call = k;
   panel.line = null;
   showLinePlace(panel);
   const step = panel.steps[panel.index];
   renderCode(panel, step.calls, step.ownCalls || [], (j) => chooseCall(panel, j));
   renderMemory(panel);
+  showCallWalk(panel);
   const button = /** @type {HTMLElement | null} */ (panel.view.code.querySelector(`button[data-call="${k}"]`));
-  if (button) button.focus();
+  if (button && focus) button.focus();
 }
 
 /**
@@ -273,6 +280,7 @@ function walkLine(panel, forward) {
   renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
   renderMemory(panel);
   showLinePlace(panel);
+  showCallWalk(panel);
 }
 
 /**
@@ -339,6 +347,139 @@ function play(panel) {
     });
   };
   panel.timer = setTimeout(tick, 1000 / rate);
+}
+
+// ---- walking by item, by landmark and by call ----
+
+/**
+ * @param {Element} section
+ * @param {string} command
+ * @returns {import('./types').Walk}
+ */
+function findWalk(section, command) {
+  /** @type {Record<string, Element>} */
+  const found = {};
+  for (const name of ['item-back', 'item-next', 'item-number', 'item-of', 'item-problem', 'marks', 'mark-back',
+    'mark-next', 'call-back', 'call-next', 'call-of']) {
+    const element = find(section, `.${name}`);
+    element.id = `${command}-${name}`;
+    found[name.replace(/-(.)/, (_, c) => c.toUpperCase())] = element;
+  }
+  return /** @type {import('./types').Walk} */ (/** @type {unknown} */ (found));
+}
+
+/**
+ * The walk's controls for the step shown. The item number follows the
+ * step unless the learner has typed one that is not yet taken (always,
+ * when rewrite).
+ * @param {Panel} panel
+ * @param {boolean} rewrite
+ */
+function showWalk(panel, rewrite) {
+  const { walk, items, marked, index } = panel;
+  const k = itemAt(items, index);
+  walk.itemBack.disabled = previousItem(items, index) === null;
+  walk.itemNext.disabled = nextItem(items, index) === null;
+  const input = walk.itemNumber;
+  if (rewrite || input.value === input.dataset.shown || document.activeElement !== input) {
+    input.value = input.dataset.shown = String(k + 1);
+    input.removeAttribute('aria-invalid');
+    walk.itemProblem.textContent = '';
+  }
+  walk.itemOf.textContent = itemOf(items, k);
+  walk.markBack.disabled = previousMarked(marked, index) === null;
+  walk.markNext.disabled = nextMarked(marked, index) === null;
+  showCallWalk(panel);
+}
+
+/** @param {Panel} panel */
+function callCount(panel) {
+  const step = panel.steps[panel.index];
+  return step ? (step.calls || []).length + (step.ownCalls || []).length : 0;
+}
+
+/** @param {Panel} panel */
+function showCallWalk(panel) {
+  const { walk } = panel;
+  const count = callCount(panel);
+  walk.callBack.disabled = otherCall(panel.call, count, -1) === null;
+  walk.callNext.disabled = otherCall(panel.call, count, 1) === null;
+  walk.callOf.textContent = panel.call !== null && count > 0 ? `call ${panel.call + 1} of ${count}` : '';
+}
+
+/**
+ * Goes to the item whose number was typed; a number that is not one says
+ * why, and nothing else happens.
+ * @param {Panel} panel
+ */
+function goToTypedItem(panel) {
+  const { walk } = panel;
+  if (panel.items.length === 0) return;
+  const read = readItemNumber(walk.itemNumber.value, panel.items.length);
+  if ('error' in read) {
+    walk.itemNumber.setAttribute('aria-invalid', 'true');
+    walk.itemProblem.textContent = read.error;
+    return;
+  }
+  stop(panel);
+  go(panel, panel.items[read.item].first);
+  showWalk(panel, true);
+}
+
+/** @param {Panel} panel */
+function setUpWalk(panel) {
+  const { walk, technique, command } = panel;
+  /** @param {(p: Panel) => number | null} where */
+  const jump = (where) => () => {
+    const to = where(panel);
+    if (to !== null) go(panel, to);
+  };
+  walk.itemBack.addEventListener('click', jump((p) => previousItem(p.items, p.index)));
+  walk.itemNext.addEventListener('click', jump((p) => nextItem(p.items, p.index)));
+  walk.itemNumber.setAttribute('aria-describedby', `${command}-item-of ${command}-item-problem`);
+  // Enter takes the number at once; leaving the control takes it too.
+  walk.itemNumber.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter') return;
+    event.preventDefault();
+    goToTypedItem(panel);
+  });
+  walk.itemNumber.addEventListener('change', () => goToTypedItem(panel));
+  walk.itemNumber.addEventListener('input', () => {
+    walk.itemNumber.removeAttribute('aria-invalid');
+    walk.itemProblem.textContent = '';
+  });
+  if (technique.landmark) {
+    walk.marks.hidden = false;
+    walk.markBack.textContent = `Previous ${technique.landmark.name}`;
+    walk.markNext.textContent = `Next ${technique.landmark.name}`;
+    walk.markBack.title = `The ${technique.landmark.name} before this step ({)`;
+    walk.markNext.title = `The ${technique.landmark.name} after this step (})`;
+  }
+  walk.markBack.addEventListener('click', jump((p) => previousMarked(p.marked, p.index)));
+  walk.markNext.addEventListener('click', jump((p) => nextMarked(p.marked, p.index)));
+  /** @param {number} by */
+  const walkCall = (by) => () => {
+    const to = otherCall(panel.call, callCount(panel), by);
+    if (to !== null) chooseCall(panel, to, false);
+  };
+  walk.callBack.addEventListener('click', walkCall(-1));
+  walk.callNext.addEventListener('click', walkCall(1));
+}
+
+/**
+ * The walk's keys, each the press of its button: ] and [ by item, } and {
+ * by landmark, . and , by call. Gives whether key is one of them.
+ * @param {Panel} panel
+ * @param {string} key
+ */
+function walkKey(panel, key) {
+  const { walk } = panel;
+  const button = /** @type {Record<string, HTMLButtonElement>} */ ({ ']': walk.itemNext, '[': walk.itemBack,
+    '}': walk.markNext, '{': walk.markBack, '.': walk.callNext, ',': walk.callBack })[key];
+  if (!button) return false;
+  if (button !== walk.callNext && button !== walk.callBack) stop(panel);
+  button.click();
+  return true;
 }
 
 // ---- the address ----
@@ -517,6 +658,7 @@ function setUpPanel(technique) {
   input.rows = technique.rows;
   /** @type {Panel} */
   const panel = { technique, command, view, input, backdrop: find(section, '.backdrop'), steps: [], index: 0,
+    items: [], marked: [], walk: findWalk(section, command),
     data: null, ran: null, timer: null, builtin: '', call: null, line: null, own: {},
     sourceInput: /** @type {HTMLInputElement | null} */ (document.getElementById(`${command}-source`)),
     predict: freshPredict(),
@@ -586,6 +728,7 @@ function setUpPanel(technique) {
     });
     source.addEventListener('change', () => run(panel, { history: 'push' }));
   }
+  setUpWalk(panel);
   setUpMotion(panel);
   setUpPresent(panel);
   setUpSave(panel);
@@ -622,6 +765,10 @@ export function setUpPage() {
       return;
     }
     if (target.matches('textarea, input, select, [role="tab"]')) return;
+    if (walkKey(panel, event.key)) {
+      event.preventDefault();
+      return;
+    }
     // Shift with an arrow walks lines, but pans a drawing that zooms.
     const line = event.shiftKey && (event.key === 'ArrowRight' || event.key === 'ArrowLeft');
     if (line && !(target.matches('.drawing') && panel.own.zoom)) {

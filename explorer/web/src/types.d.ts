@@ -50,10 +50,28 @@ export interface Step {
   memory: (panel: Panel, parent: HTMLElement) => string;
 }
 
+/** One item of a run, what the run is made of (a visited node, a key, a string, an integer): its first step, and what it is. */
+export interface Item {
+  first: number;
+  label: string;
+}
+
+/** Steps of one kind worth jumping between (an AVL run's rotations): what one is called, and which they are. */
+export interface Landmark {
+  /** one of them, as the buttons name it: "rotation" for "Next rotation" */
+  name: string;
+  /** the steps, ascending, from the recorder's JSON */
+  steps: (data: any) => number[];
+}
+
 export interface Technique {
   command: string;
   /** the steps of a run, from the recorder's JSON */
   steps: (data: any) => Step[];
+  /** the items of the same run, in the order of their steps, the first starting at step 0 */
+  items: (data: any) => Item[];
+  /** steps of a kind the learner may jump between, where the technique has them */
+  landmark?: Landmark;
   legend: LegendEntry[];
   examples: Example[];
   random: () => string;
@@ -87,6 +105,14 @@ export interface View {
   nextLine: HTMLButtonElement; backLine: HTMLButtonElement; linePlace: HTMLOutputElement;
 }
 
+/** The controls that walk a run by item, by landmark and by call. */
+export interface Walk {
+  itemBack: HTMLButtonElement; itemNext: HTMLButtonElement; itemNumber: HTMLInputElement;
+  itemOf: HTMLOutputElement; itemProblem: HTMLElement; marks: HTMLElement;
+  markBack: HTMLButtonElement; markNext: HTMLButtonElement;
+  callBack: HTMLButtonElement; callNext: HTMLButtonElement; callOf: HTMLOutputElement;
+}
+
 export interface Panel {
   technique: Technique;
   command: string;
@@ -96,6 +122,10 @@ export interface Panel {
   sourceInput: HTMLInputElement | null;
   steps: Step[];
   index: number;
+  /** the run's items, and the steps its landmark marks (none where it has none) */
+  items: Item[];
+  marked: number[];
+  walk: Walk;
   /** the last run that read correctly */
   data: any;
   ran: { text: string; source: string } | null;
