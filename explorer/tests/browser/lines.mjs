@@ -1,0 +1,292 @@
+// Walking the code line by line, as a learner does: Next line and Back line
+// (and Shift+→, Shift+←) mark, in order, the lines the recorder's JSON names
+// for each step's calls, each shown in its own file and held to that file
+// as read here; the lines the step ran before are marked lighter; a loop's
+// iteration is named; the memory shows what a line writes; a step moved
+// any other way is shown whole again; and long source lines wrap in the
+// code pane. The JSON is the page's own module's, asked directly, and what
+// each position should show is worked out here from it.
+import { address, check, checkSame, group, open, pressCall, read, text, toStep } from './harness.mjs';
+
+// The recorder's JSON for an input, from a module of its own (handed its
+// WebAssembly unpacked when explorer.js carries it packed).
+async function recorded(page, command, input, source = '0') {
+  return page.evaluate(async (c, t, s) => {
+    const packed = window.explorerModuleGzip;
+    const wasmBinary = typeof packed === 'string' ? await new Response((await fetch(
+      `data:application/gzip;base64,${packed}`)).body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer() : undefined;
+    const module = await window.createExplorer(wasmBinary ? { wasmBinary } : undefined);
+    const run = module.cwrap('explorer_run', 'string', ['string', 'number', 'number', 'string']);
+    const size = module.lengthBytesUTF8(t);
+    const buffer = module._malloc(size + 1);
+    module.stringToUTF8(t, buffer, size + 1);
+    const json = run(c, buffer, size, s);
+    module._free(buffer);
+    return JSON.parse(json);
+  }, command, input, source);
+}
+
+// Every position of a shortest-path run in walking order, as the JSON has
+// it: a step's calls one after the other, each call's order entry by
+// entry, the file switched where the call's switches say; a step whose
+// calls have no lines is one position with no line.
+function expectedWalk(data) {
+  const steps = [...data.steps.map((s) => s.calls), data.endCalls];
+  const walk = [];
+  steps.forEach((calls, step) => {
+    const before = walk.length;
+    calls.forEach((call, k) => {
+      const lines = call.lines;
+      if (!lines) return;
+      let file = lines.files[0];
+      const switches = new Map(lines.switches.map(([at, to]) => [at, lines.files[to]]));
+      lines.order.forEach((line, p) => {
+        if (switches.has(p)) file = switches.get(p);
+        // The innermost loop run holding p: of those holding it, the shortest.
+        const holding = lines.loops.filter((l) => l.starts.length > 0 && l.starts[0] <= p && p < l.end)
+          .sort((a, b) => (a.end - a.starts[0]) - (b.end - b.starts[0]));
+        const loop = holding[0];
+        walk.push({ step, call: k, p, file, line,
+          iteration: loop ? `iteration ${loop.starts.filter((s) => s <= p).length} of ${loop.starts.length}` : null,
+          writes: lines.writes.filter((w) => w.at === p) });
+      });
+    });
+    if (walk.length === before) walk.push({ step, call: null, line: null });
+  });
+  return walk;
+}
+
+// What the page shows of the walk: the step, the marked lines of the code
+// pane's listing with the file its heading names, the iteration, the
+// pressed call, the line's writes in the memory pane, the line buttons.
+function lineView(command) {
+  const section = document.getElementById(`panel-${command}`);
+  const code = section.querySelector('.code');
+  const memory = section.querySelector('.memory');
+  const pre = code.querySelector('pre.line-walk');
+  const heading = code.querySelector('h3.line-heading');
+  const spans = pre ? [...pre.querySelectorAll(':scope > span[data-line]')] : [];
+  const own = (s) => [...s.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.nodeValue).join('');
+  const buttons = [...code.querySelectorAll('.calls button, .explorer-calls button')];
+  return {
+    counter: section.querySelector('.counter').textContent,
+    heading: heading ? heading.textContent : null,
+    file: heading ? (heading.textContent.match(/^Line \d+ of (\S+?)(,|$)/) || [])[1] : null,
+    shown: spans.map((s) => Number(s.dataset.line)),
+    current: spans.filter((s) => s.classList.contains('current')).map((s) => ({ line: Number(s.dataset.line),
+      text: own(s), said: s.textContent.slice(own(s).length), arrow: getComputedStyle(s, '::before').content })),
+    done: spans.filter((s) => s.classList.contains('done')).map((s) => Number(s.dataset.line)),
+    iteration: code.querySelector('.line-heading .iteration') ? code.querySelector('.line-heading .iteration').textContent : null,
+    pressed: buttons.findIndex((b) => b.getAttribute('aria-pressed') === 'true'),
+    write: memory.querySelector('.line-write') ? memory.querySelector('.line-write').textContent : null,
+    written: [...memory.querySelectorAll('.slot.written')].map((s) =>
+      `${s.closest('.row').getAttribute('aria-label').split('[')[0]}[${s.dataset.slot}]`),
+    place: section.querySelector('.line-place').textContent,
+    next: section.querySelector('.next-line').disabled,
+    back: section.querySelector('.back-line').disabled,
+  };
+}
+
+const stepOfCounter = (counter) => Number((counter.match(/Step (\d+) of/) || [])[1]) - 1;
+
+// The faults of one position's view against what the JSON says of it;
+// ranBefore is the set of "file:line" the step ran before it.
+function faults(view, want, ranBefore, fileLines) {
+  const found = [];
+  if (stepOfCounter(view.counter) !== want.step) found.push(`at ${view.counter}, not step ${want.step + 1}`);
+  if (want.line === null) {
+    if (view.current.length || view.place) found.push(`a line is marked in a step without lines: ${view.place}`);
+    return found;
+  }
+  const [current] = view.current;
+  if (view.current.length !== 1 || current.line !== want.line || view.file !== want.file) {
+    found.push(`marked ${JSON.stringify(view.current.map((c) => c.line))} of ${view.file}, not ${want.line} of ${want.file}`);
+    return found;
+  }
+  if (current.text !== fileLines(want.file)[want.line - 1]) found.push(`line ${want.line} reads "${current.text}"`);
+  if (!/current line/.test(current.said) || !current.arrow.includes('\u25B6')) {
+    found.push(`the line has no arrow (${current.arrow}) or no words for it ("${current.said}")`);
+  }
+  const done = view.shown.filter((l) => l !== want.line && ranBefore.has(`${want.file}:${l}`));
+  if (JSON.stringify(view.done) !== JSON.stringify(done)) found.push(`ran before: ${view.done}, not ${done}`);
+  if (view.iteration !== want.iteration) found.push(`iteration "${view.iteration}", not "${want.iteration}"`);
+  if (view.pressed !== want.call) found.push(`call ${view.pressed} pressed, not ${want.call}`);
+  if (want.writes.length === 0 && view.write !== null) found.push(`a write shown where the line writes nothing: ${view.write}`);
+  for (const w of want.writes) {
+    if (!view.write || !view.write.startsWith(`Line ${want.line} `) || !view.write.includes(`${w.slot} = ${w.value}`)) {
+      found.push(`the write ${w.slot} = ${w.value} is not shown at line ${want.line}: ${view.write}`);
+    } else if (/^\w+\[\d+\]$/.test(w.slot) && !view.written.includes(w.slot)) {
+      found.push(`the slot ${w.slot} is not marked: ${view.written}`);
+    }
+  }
+  return found;
+}
+
+// The views after each of count presses of a line button, pressed in the
+// page itself: the whole run is walked in one call.
+function pressInPage(page, selector, count) {
+  return page.evaluate(`(() => {
+    const lineView = ${lineView};
+    const button = document.querySelector(${JSON.stringify(selector)});
+    const views = [];
+    for (let n = 0; n < ${count}; n++) {
+      button.click();
+      views.push(lineView('dijkstra'));
+    }
+    return views;
+  })()`);
+}
+
+// The faults of views, each seen at want[at(n)]: each position held to
+// what the JSON says of it, with the lines its step ran before it.
+function walkFaults(views, want, at) {
+  const files = new Map();
+  const fileLines = (file) => {
+    if (!files.has(file)) files.set(file, read(file).split('\n'));
+    return files.get(file);
+  };
+  const found = [];
+  views.forEach((view, n) => {
+    const k = at(n);
+    const position = want[k];
+    const ranBefore = new Set(want.slice(0, k).filter((w) => w.step === position.step && w.line !== null)
+      .map((w) => `${w.file}:${w.line}`));
+    for (const fault of faults(view, position, ranBefore, fileLines)) found.push(`position ${k + 1}: ${fault}`);
+  });
+  return found.slice(0, 12);
+}
+
+const shift = async (page, key) => {
+  await page.keyboard.down('Shift');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Shift');
+};
+
+export default async function lines({ page, builtinMatrix }) {
+  await group('shortest paths: Next line and Back line walk the lines the JSON names, in order', async () => {
+    await page.click('#tab-dijkstra');
+    await page.click('#dijkstra-reset');
+    const data = await recorded(page, 'dijkstra', builtinMatrix);
+    const want = expectedWalk(data);
+    const lined = want.filter((w) => w.line !== null);
+    if (!check(lined.length > 0, `the built-in run's calls carry their lines (${lined.length} in all)`)) return;
+    check(lined.some((w) => w.writes.length > 0) && lined.some((w) => w.iteration !== null) &&
+      new Set(lined.map((w) => w.file)).size > 1,
+    'the run has lines that write, lines inside loops and lines in more than one file to show');
+    await page.click('#dijkstra-first');
+    const start = await page.evaluate(lineView, 'dijkstra');
+    check(start.current.length === 0 && start.place === '' && !start.next && start.back,
+      'the first step opens whole: no line marked, Next line on and Back line off', JSON.stringify(start));
+
+    const forward = await pressInPage(page, '#dijkstra-next-line', want.length);
+    const forwardFaults = walkFaults(forward, want, (n) => n);
+    check(forwardFaults.length === 0,
+      `Next line marks each of the run's ${want.length} positions in order, in its file, with the lines run before, ` +
+      'the iteration, the call and the write', forwardFaults.join('\n'));
+    const end = forward[forward.length - 1];
+    check(end.next && !end.back, 'at the run\'s last line Next line is off and Back line on');
+
+    // The keys as a learner presses them, across the last step's start.
+    const pressed = Math.min(want.length - 1, want.length - want.findIndex((w) => w.step === want[want.length - 1].step) + 3);
+    await page.focus('#dijkstra-lines');
+    const keyed = [];
+    for (let n = 0; n < pressed; n++) {
+      await shift(page, 'ArrowLeft');
+      keyed.push(await page.evaluate(lineView, 'dijkstra'));
+    }
+    const keyFaults = walkFaults(keyed, want, (n) => want.length - 2 - n);
+    check(keyFaults.length === 0, `Shift+ArrowLeft walks back ${pressed} lines, into the step before`, keyFaults.join('\n'));
+    const backward = await pressInPage(page, '#dijkstra-back-line', want.length - 1 - pressed);
+    const backFaults = walkFaults(backward, want, (n) => want.length - 2 - pressed - n);
+    check(backFaults.length === 0, 'Back line walks the same positions back to the first line', backFaults.join('\n'));
+    const first = await page.evaluate(lineView, 'dijkstra');
+    check(first.back && first.current.length === 1, 'at the run\'s first line Back line is off', JSON.stringify(first));
+
+    // Shift+ArrowRight is Next line; a plain arrow still moves a step, whole.
+    await shift(page, 'ArrowRight');
+    await shift(page, 'ArrowRight');
+    const third = await page.evaluate(lineView, 'dijkstra');
+    check(third.current.length === 1 && third.current[0].line === want[2].line && third.file === want[2].file,
+      `Shift+ArrowRight twice marks the third line, ${want[2].file} line ${want[2].line}`, JSON.stringify(third.current));
+    await page.keyboard.press('ArrowRight');
+    const stepped = await page.evaluate(lineView, 'dijkstra');
+    check(stepOfCounter(stepped.counter) === 1 && stepped.current.length === 0 && stepped.place === '',
+      'ArrowRight moves to the next step, shown whole', JSON.stringify(stepped));
+  });
+
+  await group('shortest paths: from a whole step, and back to it whenever the step moves another way', async () => {
+    const data = await recorded(page, 'dijkstra', builtinMatrix);
+    const want = expectedWalk(data);
+    const firstOf = (step) => want.find((w) => w.step === step);
+    const lastOf = (step) => want.filter((w) => w.step === step).pop();
+    await toStep(page, 'dijkstra', 2);
+    await page.click('#dijkstra-next-line');
+    let view = await page.evaluate(lineView, 'dijkstra');
+    check(stepOfCounter(view.counter) === 2 && view.current.length === 1 && view.current[0].line === firstOf(2).line,
+      'Next line from a whole step marks its first line', JSON.stringify(view.current));
+    await page.click('#dijkstra-next');
+    view = await page.evaluate(lineView, 'dijkstra');
+    check(stepOfCounter(view.counter) === 3 && view.current.length === 0 && view.place === '' && view.heading === null,
+      'Next (the step control) shows the next step whole', JSON.stringify(view));
+    await page.click('#dijkstra-back-line');
+    view = await page.evaluate(lineView, 'dijkstra');
+    check(stepOfCounter(view.counter) === 2 && view.current.length === 1 && view.current[0].line === lastOf(2).line &&
+      view.file === lastOf(2).file, 'Back line from a whole step marks the step before\'s last line',
+    JSON.stringify(view.current));
+    await page.click('#dijkstra-next-line');
+    view = await page.evaluate(lineView, 'dijkstra');
+    check(stepOfCounter(view.counter) === 3 && view.current.length === 1 && view.current[0].line === firstOf(3).line,
+      'Next line past a step\'s last line marks the next step\'s first', JSON.stringify(view.current));
+    await toStep(page, 'dijkstra', 1);
+    view = await page.evaluate(lineView, 'dijkstra');
+    check(stepOfCounter(view.counter) === 1 && view.current.length === 0 && view.place === '',
+      'the slider shows its step whole', JSON.stringify(view));
+    await page.click('#dijkstra-next-line');
+    await page.evaluate(() => { location.hash = '#tab=dijkstra&step=4'; });
+    await page.waitForFunction(() => document.getElementById('dijkstra-counter').textContent.startsWith('Step 4 '),
+      { timeout: 3000 }).catch(() => {});
+    view = await page.evaluate(lineView, 'dijkstra');
+    check(stepOfCounter(view.counter) === 3 && view.current.length === 0 && view.place === '',
+      'an address that names a step shows it whole', JSON.stringify(view));
+  });
+
+  await group('long source lines wrap in the code pane, whole, at 1280 and 390 px', async () => {
+    for (const [width, height] of [[1280, 800], [390, 844]]) {
+      const small = await open(address, { width, height });
+      await small.click('#tab-avl');
+      await small.waitForFunction(() => document.getElementById('avl-counter').textContent !== '');
+      // The third key, 30, is lifted by single_rotate_right, which
+      // insert_node calls on its line 80.
+      await toStep(small, 'avl', 2);
+      const calls = await small.$$eval('#avl-code .calls button', (list) => list.map((b) => b.textContent));
+      const rotation = calls.findIndex((c) => c.startsWith('single_rotate_right('));
+      if (!check(rotation >= 0, `${width} px: the third key's step calls single_rotate_right`, calls.join('\n'))) continue;
+      await pressCall(small, 'avl', rotation);
+      const seen = await small.evaluate(() => {
+        const listings = [...document.querySelectorAll('#avl-code pre.listing')];
+        const caller = document.querySelector('#avl-code pre.caller');
+        const line = caller && caller.querySelector('span[data-line="80"]');
+        const box = caller && caller.getBoundingClientRect();
+        const span = line && line.getBoundingClientRect();
+        return { cut: listings.filter((p) => p.scrollWidth > p.clientWidth + 1).map((p) => p.getAttribute('aria-label')),
+          text: line ? line.textContent : null, inside: Boolean(span && span.right <= box.right + 0.5),
+          wrapped: Boolean(span && span.height > 1.5 * parseFloat(getComputedStyle(line).lineHeight)) };
+      });
+      const file = read('Brindlecot/src/Brindlecot.cpp').split('\n');
+      check(seen.cut.length === 0 && seen.text === file[79] && seen.inside,
+        `${width} px: every listing fits its pane's width and insert_node's line 80 is shown whole`,
+        JSON.stringify(seen));
+      if (width === 390) check(seen.wrapped, '390 px: line 80 wraps onto more than one row', JSON.stringify(seen));
+    }
+  });
+
+  await group('the page says how to walk lines', async () => {
+    const how = await text(page, 'header p');
+    check(/Shift\s*\+\s*←\s*Shift\s*\+\s*→/.test(how) && how.includes('Next line') && how.includes('Back line'),
+      'the how-to line names Shift+← and Shift+→, Back line and Next line', how);
+    const keys = await page.$$eval('#panel-dijkstra .line-stepper button', (list) => list.map((b) =>
+      [b.textContent, b.getAttribute('aria-keyshortcuts')]));
+    checkSame(keys, [['Back line', 'Shift+ArrowLeft'], ['Next line', 'Shift+ArrowRight']],
+      'the line buttons are named Back line and Next line, with their keys');
+  });
+}
