@@ -1,5 +1,5 @@
 # Makes the page one self-contained file: index.html with page.css, the
-# page's script (page.js) and the module (explorer.js, its WebAssembly already inside) written
+# page's script (page.js) and the module (explorer.js, its WebAssembly packed inside) written
 # into it, so it opens from file:// or any web space without a request.
 #   cmake -DDIR=<page folder> -DOUTPUT=<file> -P single_file.cmake
 file(READ ${DIR}/index.html page)

@@ -10,7 +10,10 @@ import { check, checkSame, group, readStep, stepOf, text, toStep, totalOf, value
 // The recorder's JSON for an input, from a module of its own.
 async function recorded(page, command, input, source = '0') {
   return page.evaluate(async (c, t, s) => {
-    const module = await window.createExplorer();
+    const packed = window.explorerModuleGzip;
+    const wasmBinary = typeof packed === 'string' ? await new Response((await fetch(
+      `data:application/gzip;base64,${packed}`)).body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer() : undefined;
+    const module = await window.createExplorer(wasmBinary ? { wasmBinary } : undefined);
     const run = module.cwrap('explorer_run', 'string', ['string', 'number', 'number', 'string']);
     const size = module.lengthBytesUTF8(t);
     const buffer = module._malloc(size + 1);

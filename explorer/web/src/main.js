@@ -29,11 +29,33 @@ async function load(compiling) {
   document.body.dataset.ready = 'true';
 }
 
+/**
+ * The recorder's WebAssembly, which explorer.js carries gzipped in base64:
+ * a data: address read as bytes, through the browser's gunzip.
+ * @param {string} packed
+ * @returns {Promise<ArrayBuffer>}
+ */
+async function unpack(packed) {
+  if (typeof DecompressionStream !== 'function') {
+    throw new Error('this browser cannot unpack them (it has no DecompressionStream); a current browser can');
+  }
+  const bytes = await fetch(`data:application/gzip;base64,${packed}`);
+  if (!bytes.body) throw new Error('the packed module could not be read');
+  const unpacked = new Response(bytes.body.pipeThrough(new DecompressionStream('gzip')));
+  return unpacked.arrayBuffer();
+}
+
 /** Starts the module compiling once its script (the next one) has run. */
 function compile() {
   const create = /** @type {any} */ (window).createExplorer;
-  load(typeof create === 'function' ? create() : Promise.reject(new Error('explorer.js did not load')))
-    .catch(failed);
+  const packed = /** @type {any} */ (window).explorerModuleGzip;
+  const compiling = typeof create === 'function' && typeof packed === 'string'
+    ? unpack(packed).then((wasmBinary) => {
+      performance.mark('explorer:unpacked');
+      return create({ wasmBinary });
+    })
+    : Promise.reject(new Error('explorer.js did not load'));
+  load(compiling).catch(failed);
 }
 
 performance.mark('explorer:script');
