@@ -80,13 +80,13 @@ Capture capture_begin()
     }
 }
 
-std::string capture_end(const Capture &capture)
+namespace
 {
-    std::fflush(stdout);
-    if (dup2(capture.saved, 1) < 0)
-        cannot("restore descriptor 1");
-    close(capture.saved);
-    if (std::fseek(file, capture.start, SEEK_SET) != 0)
+
+// The file from start to its end, which leaves the shared offset at the end.
+std::string read_from(long start)
+{
+    if (std::fseek(file, start, SEEK_SET) != 0)
         cannot("seek in the temporary file");
     std::string text;
     char buffer[4096];
@@ -95,5 +95,24 @@ std::string capture_end(const Capture &capture)
         text.append(buffer, got);
     if (std::ferror(file) != 0)
         cannot("read the temporary file");
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        cannot("seek in the temporary file");
     return text;
+}
+
+} // namespace
+
+std::string capture_so_far(const Capture &capture)
+{
+    std::fflush(stdout);
+    return read_from(capture.start);
+}
+
+std::string capture_end(const Capture &capture)
+{
+    std::fflush(stdout);
+    if (dup2(capture.saved, 1) < 0)
+        cannot("restore descriptor 1");
+    close(capture.saved);
+    return read_from(capture.start);
 }

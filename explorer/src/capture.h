@@ -25,6 +25,10 @@ Capture capture_begin();
 // capture_begin.
 std::string capture_end(const Capture &capture);
 
+// Returns what was written since capture_begin, leaving the redirection in
+// place and the next write at the file's end.
+std::string capture_so_far(const Capture &capture);
+
 // Returns what call writes to standard output.
 template <typename Call> std::string printed(Call call)
 {

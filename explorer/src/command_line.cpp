@@ -13,10 +13,12 @@ const char explore_usage[] =
     "       explore avl      [--mermaid | --json | --calls | --lines] [KEY... | --file FILE]\n"
     "       explore convert  [--json | --calls | --lines] [STRING... | --file FILE]\n"
     "       explore binary   [--json | --calls | --lines] [INTEGER... | --file FILE]\n"
+    "       explore program  [--json | --calls | --lines] [NAME | --file FILE]\n"
     "Without items or a file, the input is read from standard input ('-' names it too).\n"
     "dijkstra reads a square weight matrix, one row a line (-1 and 0: no edge);\n"
     "avl and binary read whitespace-separated 32-bit integers; convert reads one\n"
-    "string a line. Lines starting with '#' are skipped in numbers.\n"
+    "string a line; program reads a program's name and runs its main.\n"
+    "Lines starting with '#' are skipped in numbers.\n"
     "--mermaid: the guide's pictures; --json: the steps as the page reads them;\n"
     "--calls: the trace names the program's calls behind each block;\n"
     "--lines: and under each call the program's lines it ran, loops folded.\n";

@@ -345,17 +345,20 @@ std::string folded_lines(const TracedLines &lines, const std::string &prefix)
             const std::size_t n = loop->starts.size();
             out += prefix + file_note(i) + "loop at line " + std::to_string(loop->line) + ", " +
                    std::to_string(n) + (n == 1 ? " iteration" : " iterations") + "\n";
-            std::vector<std::uint32_t> seen;
+            // Each line of the body (by file and number) in the order first run.
+            const std::size_t loop_file = file_at(lines, i);
+            std::vector<std::pair<std::size_t, std::uint32_t>> seen;
             std::vector<std::size_t> counts;
             std::vector<std::vector<std::uint32_t>> in;
             std::uint32_t iteration = 0;
             for (std::size_t p = i; p < loop->end; p++) {
                 while (iteration < n && loop->starts[iteration] <= p)
                     iteration++;
-                const auto at = std::find(seen.begin(), seen.end(), lines.order[p]);
+                const std::pair<std::size_t, std::uint32_t> line{file_at(lines, p), lines.order[p]};
+                const auto at = std::find(seen.begin(), seen.end(), line);
                 const std::size_t k = static_cast<std::size_t>(at - seen.begin());
                 if (at == seen.end()) {
-                    seen.push_back(lines.order[p]);
+                    seen.push_back(line);
                     counts.push_back(0);
                     in.emplace_back();
                 }
@@ -364,8 +367,10 @@ std::string folded_lines(const TracedLines &lines, const std::string &prefix)
                     in[k].push_back(iteration);
             }
             for (std::size_t k = 0; k < seen.size(); k++)
-                out += prefix + "  line " + std::to_string(seen[k]) + " ×" +
-                       std::to_string(counts[k]) + " (" + iterations_text(in[k], n) + ")\n";
+                out += prefix + "  " +
+                       (seen[k].first == loop_file ? "" : std::string(lines.files[seen[k].first]) + ", ") +
+                       "line " + std::to_string(seen[k].second) + " ×" + std::to_string(counts[k]) +
+                       " (" + iterations_text(in[k], n) + ")\n";
             i = loop->end;
             continue;
         }

@@ -27,4 +27,11 @@ void plain_print_path(const std::int32_t *path, std::uint32_t count);
 // Quillstep's print_path: every slot, joined by arrows. count >= 1.
 void arrow_print_path(const std::int32_t *path, std::uint32_t count);
 
+// The mains of the programs walked whole, each under its program's name.
+int orrinvale_main();
+int ketterby_main();
+int fallowick_main();
+int wendlecrest_main();
+int hestergrove_main();
+
 #endif

@@ -12,6 +12,7 @@
 #include "programs.h"
 #include "readers.h"
 #include "shortest_paths.h"
+#include "whole_programs.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -74,6 +75,23 @@ Outcome run_convert(const Request &request)
     return {0, request.json ? conversion_json(runs) : conversion_trace(runs, detail_of(request)), ""};
 }
 
+Outcome run_program(const Request &request)
+{
+    const char *name = nullptr;
+    const ReadResult read = read_program(
+        request.from_arguments
+            ? (request.arguments.size() == 1 ? request.arguments[0] : std::string(" "))
+            : request.text,
+        name);
+    if (request.from_arguments && request.arguments.size() > 1)
+        return {2, "", "expected one program's name, found " +
+                           std::to_string(request.arguments.size()) + " arguments"};
+    if (!read.ok())
+        return refused(read);
+    const ProgramRun run = record_program(name);
+    return {0, request.json ? program_json(run) : program_trace(run, detail_of(request)), ""};
+}
+
 Outcome run_binary(const Request &request)
 {
     std::vector<std::int32_t> values;
@@ -132,6 +150,12 @@ std::string builtin_values()
     return text;
 }
 
+// The first program walked whole.
+std::string builtin_program()
+{
+    return "Orrinvale\n";
+}
+
 } // namespace
 
 const Technique techniques[] = {
@@ -139,6 +163,7 @@ const Technique techniques[] = {
     {"avl", run_avl, builtin_key_line, true},
     {"convert", run_convert, builtin_strings, false},
     {"binary", run_binary, builtin_values, false},
+    {"program", run_program, builtin_program, false},
 };
 const std::size_t technique_count = sizeof techniques / sizeof techniques[0];
 

@@ -1,0 +1,40 @@
+// Whole programs walked line by line: a program's own main, compiled for the
+// explorer under a name of its own, run once with every line it ran and
+// what each line printed. Programs whose main keeps its data until the
+// process ends (a graph, a tree) are not among them: in the explorer's
+// long-lived process each run would leak it. O(lines run + bytes printed).
+#ifndef EXPLORER_WHOLE_PROGRAMS_H
+#define EXPLORER_WHOLE_PROGRAMS_H
+
+#include "calls.h"
+#include "readers.h"
+
+#include <string>
+
+// One run of a program's main: its output and the call with its lines, each
+// line's output as a write to the slot "output".
+struct ProgramRun {
+    const char *name = "";
+    const char *path = "";
+    std::string output;
+    int status = 0;
+    Call call;
+};
+
+// The programs that can be walked, "Orrinvale, Ketterby, ..., Hestergrove".
+std::string walkable_programs();
+
+// Reads one program's name (surrounding blanks allowed) from text.
+ReadResult read_program(const std::string &text, const char *&name);
+
+// Runs the named program's main; name is one read_program accepted.
+ProgramRun record_program(const char *name);
+
+// "# main of Orrinvale" and the output, with detail the call and its lines.
+std::string program_trace(const ProgramRun &run, CallDetail detail);
+
+// {"ok":true,"command":"program","program","path","output","status",
+//  "steps":[{"caption","calls":[call]}]}
+std::string program_json(const ProgramRun &run);
+
+#endif
