@@ -13,15 +13,17 @@
 //   node page_test.mjs PAGE_DIR NODE_MODULES_DIR SOURCE_ROOT OUT_DIR
 //
 // harness.mjs serves the page, opens pages and reads a step; one file per
-// tab (dijkstra, avl, convert, binary), lines.mjs for walking a step's
-// code line by line, page_wide.mjs for the page as a whole, predict.mjs
-// for predict mode and motion.mjs for the moving steps,
+// tab (dijkstra, avl, convert, binary), items.mjs for walking a run by
+// item, rotation and call, lines.mjs for walking a step's code line by
+// line, page_wide.mjs for the page as a whole, predict.mjs for predict
+// mode and motion.mjs for the moving steps,
 // the presenting view and the saved drawings hold the checks. The run fails when any check fails.
 import { address, check, counts, finish, open, outside, setMainPage, value } from './harness.mjs';
 import avl from './avl.mjs';
 import binary from './binary.mjs';
 import convert from './convert.mjs';
 import dijkstra from './dijkstra.mjs';
+import items from './items.mjs';
 import lines from './lines.mjs';
 import pageWide, { beforeReady } from './page_wide.mjs';
 import predict from './predict.mjs';
@@ -33,7 +35,7 @@ try {
   setMainPage(page);
   const context = { page, builtinMatrix: await value(page, '#dijkstra-input'),
     readyMs: await page.evaluate(() => window.explorerReadyMs) };
-  for (const part of [dijkstra, avl, convert, binary, lines, pageWide, predict, motion]) await part(context);
+  for (const part of [dijkstra, avl, convert, binary, items, lines, pageWide, predict, motion]) await part(context);
   check(outside.length === 0, 'no page error, console error or request outside the page anywhere',
     outside.join('\n'));
 } catch (error) {
