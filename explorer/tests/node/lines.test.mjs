@@ -3,11 +3,23 @@
 // call with none, shows a step without lines whole, and crosses steps both
 // ways; the file, the innermost loop's iteration, the writes and the lines
 // run before each position are the ones the run says.
+//
+// Then each tab's run of its test input, from EXPLORE (the build's explore
+// command): its calls' lines fit what the walk reads, and Next line walks
+// every one of them once, in order, through the steps the page makes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import {
   nextLine, previousLine, runHasLines, fileAt, iterationAt, iterationText, writesAt, ranBefore, lineNumber,
 } from '../../web/src/lines.js';
+import { dijkstraSteps } from '../../web/src/dijkstra.js';
+import { avlSteps } from '../../web/src/avl.js';
+import { convertSteps } from '../../web/src/convert.js';
+import { binarySteps } from '../../web/src/binary.js';
 
 const call = (name, lines) => ({ name, path: 'a.cpp', text: `${name}()`, result: null, driver: null,
   ...(lines === undefined ? {} : { lines }) });
@@ -109,4 +121,52 @@ test('the lines run before a position are the earlier calls\' and its own call\'
   assert.deepEqual(asObject(ranBefore(steps[2], { call: 1, index: 4 })), { 'a.cpp': [20, 21], 'b.cpp': [5, 6] });
   assert.deepEqual(lineNumber(steps[0], { call: 2, index: 1 }), { at: 5, of: 5 });
   assert.deepEqual(lineNumber(steps[2], { call: 1, index: 4 }), { at: 5, of: 12 });
+});
+
+const inputs = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'input');
+const runs = [
+  ['dijkstra', fs.readFileSync(path.join(inputs, 'builtin.matrix'), 'utf8'), dijkstraSteps],
+  ['avl', fs.readFileSync(path.join(inputs, 'builtin.keys'), 'utf8'), avlSteps],
+  ['convert', fs.readFileSync(path.join(inputs, 'strings.txt'), 'utf8'), convertSteps],
+  ['binary', '0 1 5 1024 -3\n', binarySteps],
+];
+
+test('each tab\'s recorded lines fit what the walk reads, and Next line walks them all once, in order', () => {
+  assert.ok(process.env.EXPLORE, 'EXPLORE names no explore command to run');
+  for (const [command, input, makeSteps] of runs) {
+    const data = JSON.parse(execFileSync(process.env.EXPLORE, [command, '--json'], { input, encoding: 'utf8' }));
+    const shown = makeSteps(data);
+    const lists = shown.map((s) => [...(s.calls || []), ...(s.ownCalls || [])]);
+    const calls = lists.flat();
+    if (calls.every((c) => c.lines === null)) continue; // a build without line traces
+    for (const [k, call] of calls.entries()) {
+      const lines = call.lines;
+      if (!lines) continue;
+      const where = `${command}, call ${k} ${call.text}`;
+      const n = lines.order.length;
+      assert.equal(lines.files[0], call.path, `${where}: files[0] is the call's own file`);
+      for (const [at, file] of lines.switches) assert.ok(at >= 0 && at < n && file < lines.files.length, where);
+      for (const w of lines.writes) assert.ok(w.at >= 0 && w.at < n, `${where}: a write at ${w.at} of ${n}`);
+      for (const loop of lines.loops) {
+        assert.ok(loop.starts.length > 0 && loop.starts.every((s, i) => s >= 0 && (i === 0 || s > loop.starts[i - 1])) &&
+          loop.starts[loop.starts.length - 1] < loop.end && loop.end <= n, `${where}: loop ${JSON.stringify(loop)}`);
+        assert.equal(lines.order[loop.starts[0]], loop.line, `${where}: the loop's run starts at its first line`);
+      }
+    }
+    // Every position, step by step and call by call; a step without lines
+    // is one position, shown whole.
+    const expected = [];
+    lists.forEach((list, step) => {
+      const before = expected.length;
+      list.forEach((c, call) => (c.lines ? c.lines.order : []).forEach((_, index) =>
+        expected.push({ step, place: { call, index } })));
+      if (expected.length === before) expected.push({ step, place: null });
+    });
+    const walked = [];
+    const callsOf = (s) => lists[s];
+    for (let at = nextLine(callsOf, lists.length, { step: 0, place: null }); at; at = nextLine(callsOf, lists.length, at)) {
+      walked.push(at);
+    }
+    assert.deepEqual(walked, expected[0].place ? expected : expected.slice(1), command);
+  }
 });

@@ -2,7 +2,7 @@
 // the function, where its source is, the call as written, what it gave,
 // the function whose body made it (null when the explorer made it), and
 // the lines it ran (null when the build keeps no line traces).
-import { object, array, tuple, string, number, nothing, either, optional } from './shape.js';
+import { object, array, tuple, string, number, nothing, either } from './shape.js';
 
 // Every line that started during the call, in the order it ran, into the
 // functions it called too; switches are [index in order, index in files]
@@ -24,6 +24,5 @@ export const callShape = object({
   text: string,
   result: either(string, nothing),
   driver: either(nothing, object({ name: string, path: string, line: either(number, nothing) })),
-  // Optional until every build of the recorder writes it.
-  lines: optional(either(nothing, linesShape)),
+  lines: either(nothing, linesShape),
 });
