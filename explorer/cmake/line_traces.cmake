@@ -68,8 +68,10 @@ function(explorer_traced_copy name source path unit)
   foreach(d IN LISTS ARGN)
     list(APPEND definitions -D${d})
   endforeach()
+  # DWARF 4: valgrind 3.19 gives up on clang 14's DWARF 5 linked beside
+  # g++'s.
   add_custom_command(OUTPUT ${ir}
-    COMMAND ${explorer_trace_cxx} -std=c++17 -O0 -Xclang -disable-O0-optnone -g -S -emit-llvm
+    COMMAND ${explorer_trace_cxx} -std=c++17 -O0 -Xclang -disable-O0-optnone -gdwarf-4 -S -emit-llvm
       -fsanitize-coverage=trace-pc-guard,no-prune -I${folder} -I${PROJECT_SOURCE_DIR}/shared
       ${definitions} -MD -MF ${ir}.d -MT ${ir} ${source} -o ${ir}
     DEPENDS ${source}
