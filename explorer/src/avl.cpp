@@ -223,13 +223,15 @@ LineWatch path_watch(const std::vector<avl_node *> &path)
         };
         for (std::size_t i = 0; i < path.size(); i++) {
             const NodeState now = state_of(path[i]);
-            const std::string node = "node " + std::to_string(now.key);
+            const auto slot = [&](const char *field) {
+                return "node " + std::to_string(now.key) + " " + field;
+            };
             if (now.height != seen[i].height)
-                writes.push_back({at, node + " height", std::to_string(now.height)});
+                writes.push_back({at, slot("height"), std::to_string(now.height)});
             if (now.left != seen[i].left)
-                writes.push_back({at, node + " left", text(now.left)});
+                writes.push_back({at, slot("left"), text(now.left)});
             if (now.right != seen[i].right)
-                writes.push_back({at, node + " right", text(now.right)});
+                writes.push_back({at, slot("right"), text(now.right)});
             seen[i] = now;
         }
     };

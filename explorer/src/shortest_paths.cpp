@@ -110,13 +110,15 @@ LineWatch array_watch(const Arrays &a)
     std::vector<std::int32_t> path(a.path, a.path + a.count);
     return [a, distances, visited, path](std::size_t at, std::vector<LineWrite> &writes) mutable {
         for (std::uint32_t i = 0; i < a.count; i++) {
-            const std::string slot = "[" + std::to_string(i) + "]";
+            const auto slot = [i](const char *array) {
+                return array + ("[" + std::to_string(i) + "]");
+            };
             if (a.distances[i] != distances[i])
-                writes.push_back({at, "distances" + slot, distance_text(a.distances[i])});
+                writes.push_back({at, slot("distances"), distance_text(a.distances[i])});
             if (a.visited[i] != visited[i])
-                writes.push_back({at, "visited" + slot, std::to_string(a.visited[i])});
+                writes.push_back({at, slot("visited"), std::to_string(a.visited[i])});
             if (a.path[i] != path[i])
-                writes.push_back({at, "path" + slot, std::to_string(a.path[i])});
+                writes.push_back({at, slot("path"), std::to_string(a.path[i])});
             distances[i] = a.distances[i];
             visited[i] = a.visited[i];
             path[i] = a.path[i];
