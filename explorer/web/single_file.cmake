@@ -1,9 +1,9 @@
 # Makes the page one self-contained file: index.html with page.css, the
-# page's script (page.js) and the module (explorer.js, its WebAssembly packed inside) written
-# into it, so it opens from file:// or any web space without a request.
+# page's script (page.js), the module (explorer_data.js) and its loader
+# (explorer.js) written into it, so it opens from file:// or any web space without a request.
 #   cmake -DDIR=<page folder> -DOUTPUT=<file> -P single_file.cmake
 file(READ ${DIR}/index.html page)
-foreach(part page.css page.js explorer.js)
+foreach(part page.css explorer_data.js page.js explorer.js)
   file(READ ${DIR}/${part} text)
   if(part STREQUAL "page.css")
     set(tag "<link rel=\"stylesheet\" href=\"page.css\">")
