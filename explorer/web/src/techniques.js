@@ -3,5 +3,6 @@ import { dijkstra } from './dijkstra.js';
 import { avl } from './avl.js';
 import { convert } from './convert.js';
 import { binary } from './binary.js';
+import { program } from './program.js';
 
-export const techniques = [dijkstra, avl, convert, binary];
+export const techniques = [dijkstra, avl, convert, binary, program];

@@ -1,0 +1,236 @@
+// Whole programs: one program's own main, run once, as one step. Walked
+// line by line (lines.js), the code pane follows main into the files it
+// calls, and the memory pane is the program's standard output as it
+// stood at that line, what the line itself printed marked. The drawing is
+// the whole output, each line beside the file and line that printed it.
+import { el, svg, find } from './dom.js';
+import { frame, caption, captionExtra, drawingWidth } from './draw.js';
+import { memoryHeading } from './memory.js';
+import { linesOf, fileAt } from './lines.js';
+import { plural, wrap } from './text.js';
+import { randomInt } from './random.js';
+import { programShape } from './program_json.js';
+
+/** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./types').Step} Step */
+/** @typedef {import('./types').Call} Call */
+/** @typedef {import('./lines').Lines} Lines */
+/** @typedef {import('./program_json').ProgramRun} ProgramRun */
+
+/** The programs whose main the recorder runs, in its order. */
+export const programNames = programShape.fields.program.values;
+
+/**
+ * What the program had printed when the walk is at position index of a
+ * call's lines: the output of the lines run before it, and the line's own.
+ * @param {Lines} lines
+ * @param {number} index
+ */
+export function printedAt(lines, index) {
+  let before = '';
+  let now = '';
+  for (const write of lines.writes) {
+    if (write.slot !== 'output') continue;
+    if (write.at < index) before += write.value;
+    else if (write.at === index) now += write.value;
+  }
+  return { before, now };
+}
+
+/**
+ * The output line by line, each with the position of the line of code
+ * that printed it (the one that began it, when it was printed in parts).
+ * @param {Lines} lines
+ * @returns {{ text: string, at: number }[]}
+ */
+export function printedLines(lines) {
+  /** @type {{ text: string, at: number }[]} */
+  const rows = [];
+  let open = false;
+  for (const write of lines.writes) {
+    if (write.slot !== 'output') continue;
+    for (const piece of write.value.split(/(?<=\n)/)) {
+      if (piece === '') continue;
+      if (!open) rows.push({ text: '', at: write.at });
+      const row = rows[rows.length - 1];
+      row.text += piece.replace(/\n$/, '');
+      open = !piece.endsWith('\n');
+    }
+  }
+  return rows;
+}
+
+/**
+ * The lines printed in text: one for each newline, and one for a last
+ * line left without its newline.
+ * @param {string} text
+ */
+const lineCount = (text) => (text.match(/\n/g) || []).length + (text === '' || text.endsWith('\n') ? 0 : 1);
+
+/**
+ * A file's own name, without its folders.
+ * @param {string} path
+ */
+const fileName = (path) => path.slice(path.lastIndexOf('/') + 1);
+
+/**
+ * The run's one step: main's call, whose lines the line grain walks.
+ * @param {ProgramRun} data
+ * @returns {Step[]}
+ */
+export function programSteps(data) {
+  return data.steps.map((step) => {
+    const walked = step.calls.find((c) => linesOf(c)) || null;
+    const lines = walked ? linesOf(walked) : null;
+    return { note: step.caption, label: step.caption, calls: step.calls, lines: () => data.output,
+      draw: (panel) => drawOutput(panel, step.caption, lines),
+      table: (panel) => programTable(panel, data, lines),
+      memory: (panel, parent) => outputMemory(panel, parent, data, step.calls) };
+  });
+}
+
+/**
+ * The run is one item, main's call.
+ * @param {ProgramRun} data
+ * @returns {import('./types').Item[]}
+ */
+export function programItems(data) {
+  return data.steps.length ? [{ first: 0, label: data.steps[0].caption }] : [];
+}
+
+// The drawing's two kinds of text, in their own fonts' widths a character.
+const TEXT_CHAR = 7.3;
+const LABEL_CHAR = 6.7;
+
+/**
+ * The whole output as a terminal shows it, each line labelled with the
+ * file and line that printed it: beside it when both fit the width, else
+ * above it, a long line wrapped. Spaces are drawn as no-break spaces, which
+ * SVG text keeps as they are, in the page and in a saved drawing alike.
+ * @param {Panel} panel
+ * @param {string} title
+ * @param {Lines | null} lines
+ */
+function drawOutput(panel, title, lines) {
+  const drawing = panel.view.svg;
+  const width = drawingWidth(panel);
+  const rows = lines ? printedLines(lines).map((row) => ({ ...row,
+    label: `${fileName(fileAt(lines, row.at))}:${lines.order[row.at]}` })) : [];
+  const gutter = Math.max(0, ...rows.map((r) => r.label.length)) * LABEL_CHAR + 14;
+  const longest = Math.max(0, ...rows.map((r) => r.text.length)) * TEXT_CHAR;
+  const beside = 24 + gutter + longest + 12 <= width;
+  const laid = rows.map((row) => ({ ...row, texts: beside ? [row.text] : wrap(row.text, width - 8, TEXT_CHAR) }));
+  const top = 40 + captionExtra(title, width);
+  const rowHeight = (/** @type {{ texts: string[] }} */ row) => 18 * row.texts.length + (beside ? 2 : 22);
+  const height = laid.reduce((sum, row) => sum + rowHeight(row), 0);
+  frame(panel, top + Math.max(height, 24) + 24);
+  caption(drawing, title, width);
+  svg(drawing, 'rect', { x: 6, y: top - 4, width: width - 12, height: Math.max(height, 24) + 12, rx: 4,
+    class: 'terminal' });
+  if (laid.length === 0) svg(drawing, 'text', { x: 14, y: top + 14, class: 'hint-text' }, 'nothing printed');
+  let y = top + 10;
+  for (const row of laid) {
+    const group = svg(drawing, 'g', { class: 'printed-row', 'data-text': row.at });
+    const labelY = beside ? y + 4 : y + 3;
+    svg(group, 'text', { x: 14, y: labelY, class: 'printed-by' }, row.label);
+    const textY = beside ? y + 4 : y + 21;
+    const text = svg(group, 'text', { x: beside ? 14 + gutter : 14, y: textY, class: 'printed-text' });
+    row.texts.forEach((t, k) => svg(text, 'tspan', { x: beside ? 14 + gutter : 14, dy: k ? 18 : 0 },
+      t.replace(/ /g, '\u00a0')));
+    y += rowHeight(row);
+  }
+}
+
+/**
+ * The side table: the program, its exit status, the lines main ran and
+ * the lines it printed.
+ * @param {Panel} panel
+ * @param {ProgramRun} data
+ * @param {Lines | null} lines
+ */
+function programTable(panel, data, lines) {
+  const table = panel.view.state;
+  table.replaceChildren();
+  for (const [name, value] of [['program', data.program], ['exit status', String(data.status)],
+    ['lines run', lines ? String(lines.order.length) : 'not recorded'],
+    ['lines printed', String(lineCount(data.output))]]) {
+    const row = el(table, 'tr');
+    el(row, 'th', { scope: 'row' }, name);
+    el(row, 'td', {}, value);
+  }
+  panel.view.extra.replaceChildren();
+}
+
+/**
+ * The output pane: standard output as it stood at the walked line, the
+ * line's own output marked; the whole output for the whole step.
+ * @param {Panel} panel
+ * @param {HTMLElement} parent
+ * @param {ProgramRun} data
+ * @param {Call[]} calls
+ */
+function outputMemory(panel, parent, data, calls) {
+  const place = panel.line;
+  const lines = place ? linesOf(calls[place.call]) : null;
+  const { before, now } = place && lines ? printedAt(lines, place.index) : { before: data.output, now: '' };
+  memoryHeading(parent, place ? 'Standard output up to this line' : 'Standard output: all that main printed');
+  const pre = el(parent, 'pre', { class: 'printed', tabindex: 0, role: 'region',
+    'aria-label': 'what the program has printed' }, before);
+  if (now) el(pre, 'mark', { class: 'new-output' }, now);
+  if (before === '' && now === '') el(parent, 'p', { class: 'hint' }, 'Nothing is printed yet.');
+  if (!place || !lines) {
+    return `All that main of ${data.program} printed: ${plural(lineCount(data.output), 'line')}; ` +
+      `it returned ${data.status}.`;
+  }
+  const where = `line ${lines.order[place.index]} of ${fileAt(lines, place.index)}`;
+  const so = plural(lineCount(before + now), 'line');
+  return now ? `The marked text is what ${where} printed, ${JSON.stringify(now)}; ${so} printed so far.`
+    : `${where[0].toUpperCase()}${where.slice(1)} prints nothing; ${so} printed so far.`;
+}
+
+/**
+ * The tab's own controls: the program picker, which runs what it names;
+ * the memory pane named for what it shows here; no questions, so no
+ * predict mode, exercises or lesson.
+ * @param {Panel} panel
+ */
+function setUp(panel) {
+  const pick = /** @type {HTMLSelectElement} */ (find(document, `#${panel.command}-pick`));
+  for (const name of programNames) el(pick, 'option', { value: name }, name);
+  pick.addEventListener('change', () => {
+    panel.input.value = `${pick.value}\n`;
+    panel.view.examples.value = '';
+    panel.actions.run({ history: 'push' });
+  });
+  const memory = panel.view.memory;
+  find(memory, 'h2').textContent = 'The output';
+  memory.setAttribute('aria-label', 'The output the program printed');
+  find(panel.view.note.parentElement || document, '.predict-bar').hidden = true;
+}
+
+/** @type {import('./types').Technique} */
+export const program = {
+  command: 'program',
+  steps: programSteps,
+  items: programItems,
+  legend: [
+    ['text', 'printed-text', 'a line the program printed'], ['text', 'printed-by', 'the file and line that printed it'],
+  ],
+  examples: [
+    ['Orrinvale: an increment lost inside an assignment (built in)', null],
+    ['Ketterby: main calls a function in another file', 'Ketterby\n'],
+    ['Fallowick: main prints one line', 'Fallowick\n'],
+    ['Wendlecrest: a loop calling decimal_convert in another file', 'Wendlecrest\n'],
+    ['Hestergrove: the strict rule between two reads of a counter', 'Hestergrove\n'],
+  ],
+  random: () => `${programNames[randomInt(0, programNames.length - 1)]}\n`,
+  exercises: [],
+  mainCalls: ['main'],
+  rows: 2,
+  drawingRole: 'img',
+  setUp,
+  afterRun: (panel) => {
+    const pick = /** @type {HTMLSelectElement} */ (find(document, `#${panel.command}-pick`));
+    pick.value = panel.data.program;
+  },
+};
