@@ -16,6 +16,25 @@ constexpr const char *pellimore = "Pellimore/src/Pellimore.cpp";
 
 } // namespace
 
+namespace
+{
+
+// Watches Pellimore's digit array line by line: each digit a line wrote.
+LineWatch digit_watch()
+{
+    constexpr std::size_t slots = sizeof binary / sizeof binary[0];
+    std::vector<std::int8_t> seen(binary, binary + slots);
+    return [seen](std::size_t at, std::vector<LineWrite> &writes) mutable {
+        for (std::size_t i = 0; i < slots; i++)
+            if (binary[i] != seen[i]) {
+                writes.push_back({at, "binary[" + std::to_string(i) + "]", std::to_string(binary[i])});
+                seen[i] = binary[i];
+            }
+    };
+}
+
+} // namespace
+
 BinaryRun record_binary(std::int32_t value)
 {
     BinaryRun run;
@@ -24,7 +43,7 @@ BinaryRun record_binary(std::int32_t value)
     // What Pellimore's main writes for one value, with its own line printers.
     TracedLines converting;
     run.line = printed([&] {
-        converting = traced_lines([&] { text = binary_convert(value); });
+        converting = traced_lines([&] { text = binary_convert(value); }, digit_watch());
         if (text != nullptr)
             print_binary_line(value, text);
         else
