@@ -214,25 +214,32 @@ void name_inner_calls(AvlStep &step)
 // line changed, with its new value ("null" for no child).
 LineWatch path_watch(const std::vector<avl_node *> &path)
 {
-    std::vector<NodeState> seen;
+    // Each node's fields as they were after the last line, compared as they
+    // are (a key is looked up only for a link that changed).
+    struct Fields {
+        std::int32_t height;
+        const avl_node *left;
+        const avl_node *right;
+    };
+    std::vector<Fields> seen;
     for (const avl_node *n : path)
-        seen.push_back(state_of(n));
+        seen.push_back({n->height, n->left, n->right});
     return [path, seen](std::size_t at, std::vector<LineWrite> &writes) mutable {
-        const auto text = [](std::int64_t key) {
-            return key == no_key ? std::string("null") : std::to_string(key);
+        const auto text = [](const avl_node *child) {
+            return child == nullptr ? std::string("null") : std::to_string(child->key);
         };
         for (std::size_t i = 0; i < path.size(); i++) {
-            const NodeState now = state_of(path[i]);
-            const auto slot = [&](const char *field) {
-                return "node " + std::to_string(now.key) + " " + field;
+            const avl_node *n = path[i];
+            const auto slot = [n](const char *field) {
+                return "node " + std::to_string(n->key) + " " + field;
             };
-            if (now.height != seen[i].height)
-                writes.push_back({at, slot("height"), std::to_string(now.height)});
-            if (now.left != seen[i].left)
-                writes.push_back({at, slot("left"), text(now.left)});
-            if (now.right != seen[i].right)
-                writes.push_back({at, slot("right"), text(now.right)});
-            seen[i] = now;
+            if (n->height != seen[i].height)
+                writes.push_back({at, slot("height"), std::to_string(n->height)});
+            if (n->left != seen[i].left)
+                writes.push_back({at, slot("left"), text(n->left)});
+            if (n->right != seen[i].right)
+                writes.push_back({at, slot("right"), text(n->right)});
+            seen[i] = {n->height, n->left, n->right};
         }
     };
 }

@@ -219,28 +219,34 @@ std::string number(std::size_t n)
     return json_number(static_cast<std::int64_t>(n));
 }
 
+// "[a,b,...]" of whole numbers, written in place: a long trace makes many.
+template <typename T> std::string number_list(const std::vector<T> &values)
+{
+    std::string out = "[";
+    out.reserve(values.size() * 4 + 2);
+    for (std::size_t i = 0; i < values.size(); i++) {
+        if (i != 0)
+            out += ',';
+        out += std::to_string(values[i]);
+    }
+    return out + "]";
+}
+
 } // namespace
 
 std::string json_lines(const TracedLines &lines)
 {
     if (lines.order.empty())
         return "null";
-    std::string order = "[";
-    for (std::size_t i = 0; i < lines.order.size(); i++)
-        order += (i == 0 ? "" : ",") + number(lines.order[i]);
-    order += "]";
     std::string switches = "[";
     for (std::size_t i = 0; i < lines.switches.size(); i++)
         switches += std::string(i == 0 ? "" : ",") + "[" + number(lines.switches[i].first) + "," +
                     number(lines.switches[i].second) + "]";
     switches += "]";
     const auto loop_json = [](const TracedLoop &loop) {
-        std::string starts = "[";
-        for (std::size_t i = 0; i < loop.starts.size(); i++)
-            starts += (i == 0 ? "" : ",") + number(loop.starts[i]);
         return JsonObject()
             .add("line", number(loop.line))
-            .add("starts", starts + "]")
+            .add("starts", number_list(loop.starts))
             .add("end", number(loop.end))
             .done();
     };
@@ -253,7 +259,7 @@ std::string json_lines(const TracedLines &lines)
     };
     return JsonObject()
         .add("files", json_array(lines.files, [](const char *f) { return json_string(f); }))
-        .add("order", order)
+        .add("order", number_list(lines.order))
         .add("switches", switches)
         .add("loops", json_array(lines.loops, loop_json))
         .add("writes", json_array(lines.writes, write_json))
