@@ -13,7 +13,7 @@
 //   node page_test.mjs PAGE_DIR NODE_MODULES_DIR SOURCE_ROOT OUT_DIR
 //
 // harness.mjs serves the page, opens pages and reads a step; one file per
-// tab (dijkstra, avl, convert, binary), items.mjs for walking a run by
+// tab (dijkstra, avl, convert, binary, program), items.mjs for walking a run by
 // item, rotation and call, lines.mjs for walking a step's code line by
 // line, page_wide.mjs for the page as a whole, predict.mjs for predict
 // mode and motion.mjs for the moving steps,
@@ -27,6 +27,7 @@ import items from './items.mjs';
 import lines from './lines.mjs';
 import pageWide, { beforeReady } from './page_wide.mjs';
 import predict from './predict.mjs';
+import program from './program.mjs';
 import motion from './motion.mjs';
 
 try {
@@ -35,7 +36,7 @@ try {
   setMainPage(page);
   const context = { page, builtinMatrix: await value(page, '#dijkstra-input'),
     readyMs: await page.evaluate(() => window.explorerReadyMs) };
-  for (const part of [dijkstra, avl, convert, binary, items, lines, pageWide, predict, motion]) await part(context);
+  for (const part of [dijkstra, avl, convert, binary, program, items, lines, pageWide, predict, motion]) await part(context);
   check(outside.length === 0, 'no page error, console error or request outside the page anywhere',
     outside.join('\n'));
 } catch (error) {
