@@ -27,7 +27,8 @@ LineWatch digit_watch()
     return [seen](std::size_t at, std::vector<LineWrite> &writes) mutable {
         for (std::size_t i = 0; i < slots; i++)
             if (binary[i] != seen[i]) {
-                writes.push_back({at, "binary[" + std::to_string(i) + "]", std::to_string(binary[i])});
+                writes.push_back(
+                    {at, "binary[" + std::to_string(i) + "]", std::to_string(binary[i])});
                 seen[i] = binary[i];
             }
     };

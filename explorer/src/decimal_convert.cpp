@@ -34,7 +34,8 @@ ConversionRun record_conversion(const std::string &text)
     ConversionRun run;
     run.text = text;
     const char *c_text = run.text.c_str();
-    TracedLines lenient_lines = traced_lines([&] { run.lenient = lenient_decimal_convert(c_text); });
+    TracedLines lenient_lines =
+        traced_lines([&] { run.lenient = lenient_decimal_convert(c_text); });
     TracedLines strict_lines = traced_lines([&] { run.strict = strict_decimal_convert(c_text); });
     run.lenient_line = printed([&] { print_lenient_line(c_text, run.lenient); });
     run.strict_line = printed([&] { print_strict_line(c_text, run.strict); });

@@ -29,8 +29,8 @@ struct Recorder {
     TracedLines lines;
     std::vector<Frame> frames;
     LineWatch watch;
-    std::size_t file = 0;   // the file of the last line, in lines.files
-    bool merge = false;     // the next line of the same file and number is the same run
+    std::size_t file = 0; // the file of the last line, in lines.files
+    bool merge = false;   // the next line of the same file and number is the same run
 };
 
 Recorder recorder;
@@ -93,9 +93,8 @@ void on_block(Recorder &r, std::uint32_t unit, const LineMark &mark)
     const LineTable &table = *line_tables[unit - 1];
     const std::int32_t *members = table.members + mark.members_first;
     const auto inside = [&](const OpenLoop &open) {
-        return open.unit == unit &&
-               std::find(members, members + mark.members_count, open.loop) !=
-                   members + mark.members_count;
+        return open.unit == unit && std::find(members, members + mark.members_count, open.loop) !=
+                                        members + mark.members_count;
     };
     while (!frame.loops.empty() && !inside(frame.loops.back())) {
         close_loop(r, frame.loops.back());
@@ -104,16 +103,14 @@ void on_block(Recorder &r, std::uint32_t unit, const LineMark &mark)
     // Where this block's line lands in order: a new entry, or the one it
     // continues.
     const bool continues = r.merge && !r.lines.order.empty() && mark.line != 0 &&
-                           r.lines.order.back() == mark.line &&
-                           r.lines.files[r.file] == table.path;
+                           r.lines.order.back() == mark.line && r.lines.files[r.file] == table.path;
     const std::size_t at = r.lines.order.size() - (continues ? 1 : 0);
     if (mark.header_of >= 0) {
         if (!frame.loops.empty() && frame.loops.back().loop == mark.header_of &&
             frame.loops.back().unit == unit) {
             r.lines.loops[frame.loops.back().record].starts.push_back(at);
         } else {
-            r.lines.loops.push_back(
-                {table.loop_lines[mark.header_of], {at}, r.lines.order.size()});
+            r.lines.loops.push_back({table.loop_lines[mark.header_of], {at}, r.lines.order.size()});
             frame.loops.push_back({unit, mark.header_of, r.lines.loops.size() - 1});
         }
     }
@@ -160,8 +157,11 @@ void on_mark(std::uint32_t value)
 
 // The callbacks the marked code calls; the guard holds the block's mark.
 extern "C" {
-void explorer_trace_init(std::uint32_t *, std::uint32_t *) {}
-void explorer_trace_block(std::uint32_t *guard)
+// The guards already hold their marks: nothing to number.
+void explorer_trace_init(std::uint32_t * /* start */, std::uint32_t * /* stop */)
+{
+}
+void explorer_trace_block(const std::uint32_t *guard)
 {
     on_mark(*guard);
 }
@@ -328,71 +328,98 @@ std::string iterations_text(const std::vector<std::uint32_t> &numbers, std::size
 
 } // namespace
 
+namespace
+{
+
+// The outermost loop whose run starts at index i of order, or null.
+const TracedLoop *loop_at(const TracedLines &lines, std::size_t i)
+{
+    const TracedLoop *loop = nullptr;
+    for (const TracedLoop &l : lines.loops)
+        if (l.starts.front() == i && (loop == nullptr || l.end > loop->end))
+            loop = &l;
+    return loop;
+}
+
+// One line of a loop's body: how many times it ran and in which iterations.
+struct BodyLine {
+    std::size_t file;
+    std::uint32_t line;
+    std::size_t count;
+    std::vector<std::uint32_t> iterations;
+};
+
+// The body's lines (by file and number) in the order first run.
+std::vector<BodyLine> body_lines(const TracedLines &lines, const TracedLoop &loop)
+{
+    std::vector<BodyLine> body;
+    std::uint32_t iteration = 0;
+    for (std::size_t p = loop.starts.front(); p < loop.end; p++) {
+        while (iteration < loop.starts.size() && loop.starts[iteration] <= p)
+            iteration++;
+        const std::size_t file = file_at(lines, p);
+        auto at = std::find_if(body.begin(), body.end(), [&](const BodyLine &b) {
+            return b.file == file && b.line == lines.order[p];
+        });
+        if (at == body.end())
+            at = body.insert(body.end(), {file, lines.order[p], 0, {}});
+        at->count++;
+        if (at->iterations.empty() || at->iterations.back() != iteration)
+            at->iterations.push_back(iteration);
+    }
+    return body;
+}
+
+// "loop at line L, N iterations" and each line of its body, indented.
+std::string folded_loop(const TracedLines &lines, const TracedLoop &loop, const std::string &prefix,
+                        const std::string &note)
+{
+    const std::size_t n = loop.starts.size();
+    std::string out = prefix + note + "loop at line " + std::to_string(loop.line) + ", " +
+                      std::to_string(n) + (n == 1 ? " iteration" : " iterations") + "\n";
+    const std::size_t loop_file = file_at(lines, loop.starts.front());
+    for (const BodyLine &b : body_lines(lines, loop))
+        out += prefix + "  " +
+               (b.file == loop_file ? "" : std::string(lines.files[b.file]) + ", ") + "line " +
+               std::to_string(b.line) + " ×" + std::to_string(b.count) + " (" +
+               iterations_text(b.iterations, n) + ")\n";
+    return out;
+}
+
+// The index after the plain lines from i: up to the next loop's run or the
+// next change of file.
+std::size_t plain_end(const TracedLines &lines, std::size_t i)
+{
+    const std::size_t file = file_at(lines, i);
+    std::size_t j = i + 1;
+    while (j < lines.order.size() && loop_at(lines, j) == nullptr && file_at(lines, j) == file)
+        j++;
+    return j;
+}
+
+} // namespace
+
 std::string folded_lines(const TracedLines &lines, const std::string &prefix)
 {
     std::string out;
     std::size_t shown_file = 0;
+    // The file's name where it differs from the lines shown before.
     const auto file_note = [&](std::size_t i) {
         const std::size_t file = file_at(lines, i);
-        std::string note;
-        if (file != shown_file)
-            note = std::string(lines.files[file]) + ", ";
+        std::string note = file == shown_file ? "" : std::string(lines.files[file]) + ", ";
         shown_file = file;
         return note;
     };
-    std::size_t i = 0;
-    while (i < lines.order.size()) {
-        // The outermost loop that starts here, if any.
-        const TracedLoop *loop = nullptr;
-        for (const TracedLoop &l : lines.loops)
-            if (l.starts.front() == i && (loop == nullptr || l.end > loop->end))
-                loop = &l;
-        if (loop != nullptr) {
-            const std::size_t n = loop->starts.size();
-            out += prefix + file_note(i) + "loop at line " + std::to_string(loop->line) + ", " +
-                   std::to_string(n) + (n == 1 ? " iteration" : " iterations") + "\n";
-            // Each line of the body (by file and number) in the order first run.
-            const std::size_t loop_file = file_at(lines, i);
-            std::vector<std::pair<std::size_t, std::uint32_t>> seen;
-            std::vector<std::size_t> counts;
-            std::vector<std::vector<std::uint32_t>> in;
-            std::uint32_t iteration = 0;
-            for (std::size_t p = i; p < loop->end; p++) {
-                while (iteration < n && loop->starts[iteration] <= p)
-                    iteration++;
-                const std::pair<std::size_t, std::uint32_t> line{file_at(lines, p), lines.order[p]};
-                const auto at = std::find(seen.begin(), seen.end(), line);
-                const std::size_t k = static_cast<std::size_t>(at - seen.begin());
-                if (at == seen.end()) {
-                    seen.push_back(line);
-                    counts.push_back(0);
-                    in.emplace_back();
-                }
-                counts[k]++;
-                if (in[k].empty() || in[k].back() != iteration)
-                    in[k].push_back(iteration);
-            }
-            for (std::size_t k = 0; k < seen.size(); k++)
-                out += prefix + "  " +
-                       (seen[k].first == loop_file ? "" : std::string(lines.files[seen[k].first]) + ", ") +
-                       "line " + std::to_string(seen[k].second) + " ×" + std::to_string(counts[k]) +
-                       " (" + iterations_text(in[k], n) + ")\n";
+    for (std::size_t i = 0; i < lines.order.size();) {
+        if (const TracedLoop *loop = loop_at(lines, i)) {
+            out += folded_loop(lines, *loop, prefix, file_note(i));
             i = loop->end;
             continue;
         }
-        // Plain lines up to the next loop or file change.
         const std::string note = file_note(i);
-        std::vector<std::uint32_t> run;
-        std::size_t j = i;
-        const std::size_t file = file_at(lines, i);
-        bool stop = false;
-        while (j < lines.order.size() && !stop) {
-            run.push_back(lines.order[j]);
-            j++;
-            for (const TracedLoop &l : lines.loops)
-                stop = stop || l.starts.front() == j;
-            stop = stop || (j < lines.order.size() && file_at(lines, j) != file);
-        }
+        const std::size_t j = plain_end(lines, i);
+        const std::vector<std::uint32_t> run(lines.order.begin() + static_cast<std::ptrdiff_t>(i),
+                                             lines.order.begin() + static_cast<std::ptrdiff_t>(j));
         out += wrapped(prefix, note + (run.size() == 1 ? "line " : "lines "), runs_of(run));
         i = j;
     }

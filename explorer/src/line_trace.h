@@ -47,8 +47,8 @@ struct LineWrite {
 };
 
 struct TracedLines {
-    std::vector<const char *> files;                      // files[0] is where the call began
-    std::vector<std::uint32_t> order;                     // every line that began, in order
+    std::vector<const char *> files;                           // files[0] is where the call began
+    std::vector<std::uint32_t> order;                          // every line that began, in order
     std::vector<std::pair<std::size_t, std::size_t>> switches; // (index in order, file)
     std::vector<TracedLoop> loops;
     std::vector<LineWrite> writes;

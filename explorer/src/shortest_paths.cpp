@@ -136,8 +136,8 @@ void keep_arrays(DijkstraStep &step, const Arrays &a)
     step.calls.back().site =
         step.kind == DijkstraStepKind::seed ? seed_block_site : visit_block_site;
     Call &block = step.calls.back();
-    step.block = printed(
-        [&] { block.lines = traced_lines([&] { print_distance(a.distances, a.count); }); });
+    step.block =
+        printed([&] { block.lines = traced_lines([&] { print_distance(a.distances, a.count); }); });
 }
 
 // The source's distance and flag, then init_distance_map over its edges.
@@ -161,8 +161,8 @@ DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t
     seed.calls[3].lines = traced_lines([&] { set_path(a.path, source); }, array_watch(a));
 
     const std::vector<std::uint32_t> unseeded(a.distances, a.distances + a.count);
-    TracedLines seeding = traced_lines(
-        [&] { init_distance_map(a.distances, graph[source].edges); }, array_watch(a));
+    TracedLines seeding =
+        traced_lines([&] { init_distance_map(a.distances, graph[source].edges); }, array_watch(a));
     std::string seeded;
     for (const graph_edge *e = graph[source].edges; e != nullptr; e = e->next) {
         // Every target is still INF but the source, whose 0 a self-loop's
@@ -263,8 +263,8 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
         step.calls.push_back(module_call("get_shortest_path", "distances, visited, " + n, picked));
         step.calls.back().lines = std::move(picking);
         std::int32_t done = 0;
-        TracedLines marking = traced_lines(
-            [&] { done = isAllNodeVisited(a.visited, a.path, node); }, array_watch(a));
+        TracedLines marking =
+            traced_lines([&] { done = isAllNodeVisited(a.visited, a.path, node); }, array_watch(a));
         if (done == 1) {
             run.no_candidate = true;
             run.end_calls = std::move(step.calls);
@@ -401,10 +401,14 @@ std::string dijkstra_trace(const DijkstraRun &run, CallDetail detail)
     std::string out = "# dijkstra on " + counted(run.matrix.count, "node") + " from source " +
                       std::to_string(run.source) + "\n" + run.listing;
     for (const DijkstraStep &step : run.steps)
-        out += "# " + dijkstra_step_note(step) + "\n" + (detail != CallDetail::none ? call_lines(step.calls, detail == CallDetail::lines) : "") +
+        out += "# " + dijkstra_step_note(step) + "\n" +
+               (detail != CallDetail::none ? call_lines(step.calls, detail == CallDetail::lines)
+                                           : "") +
                step.block;
-    out += "# " + dijkstra_end_note(run) + "\n" + (detail != CallDetail::none ? call_lines(run.end_calls, detail == CallDetail::lines) : "") +
-           run.path_arrows;
+    out +=
+        "# " + dijkstra_end_note(run) + "\n" +
+        (detail != CallDetail::none ? call_lines(run.end_calls, detail == CallDetail::lines) : "") +
+        run.path_arrows;
     return out + "# the distances dijkstra returns\n" + run.steps.back().block;
 }
 

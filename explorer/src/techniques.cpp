@@ -22,9 +22,7 @@ namespace
 
 CallDetail detail_of(const Request &request)
 {
-    return request.lines   ? CallDetail::lines
-           : request.calls ? CallDetail::calls
-                           : CallDetail::none;
+    return request.lines ? CallDetail::lines : request.calls ? CallDetail::calls : CallDetail::none;
 }
 
 Outcome refused(const ReadResult &read)
@@ -72,20 +70,22 @@ Outcome run_convert(const Request &request)
     std::vector<ConversionRun> runs;
     for (const std::string &s : strings)
         runs.push_back(record_conversion(s));
-    return {0, request.json ? conversion_json(runs) : conversion_trace(runs, detail_of(request)), ""};
+    return {0, request.json ? conversion_json(runs) : conversion_trace(runs, detail_of(request)),
+            ""};
 }
 
 Outcome run_program(const Request &request)
 {
     const char *name = nullptr;
-    const ReadResult read = read_program(
-        request.from_arguments
-            ? (request.arguments.size() == 1 ? request.arguments[0] : std::string(" "))
-            : request.text,
-        name);
+    const ReadResult read =
+        read_program(request.from_arguments
+                         ? (request.arguments.size() == 1 ? request.arguments[0] : std::string(" "))
+                         : request.text,
+                     name);
     if (request.from_arguments && request.arguments.size() > 1)
-        return {2, "", "expected one program's name, found " +
-                           std::to_string(request.arguments.size()) + " arguments"};
+        return {2, "",
+                "expected one program's name, found " + std::to_string(request.arguments.size()) +
+                    " arguments"};
     if (!read.ok())
         return refused(read);
     const ProgramRun run = record_program(name);
@@ -159,10 +159,8 @@ std::string builtin_program()
 } // namespace
 
 const Technique techniques[] = {
-    {"dijkstra", run_dijkstra, builtin_matrix, true},
-    {"avl", run_avl, builtin_key_line, true},
-    {"convert", run_convert, builtin_strings, false},
-    {"binary", run_binary, builtin_values, false},
+    {"dijkstra", run_dijkstra, builtin_matrix, true}, {"avl", run_avl, builtin_key_line, true},
+    {"convert", run_convert, builtin_strings, false}, {"binary", run_binary, builtin_values, false},
     {"program", run_program, builtin_program, false},
 };
 const std::size_t technique_count = sizeof techniques / sizeof techniques[0];

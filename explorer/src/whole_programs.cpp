@@ -47,10 +47,10 @@ std::string walkable_programs()
 ReadResult read_program(const std::string &text, const char *&name)
 {
     std::size_t first = 0;
-    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first])))
+    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first])) != 0)
         first++;
     std::size_t end = text.size();
-    while (end > first && std::isspace(static_cast<unsigned char>(text[end - 1])))
+    while (end > first && std::isspace(static_cast<unsigned char>(text[end - 1])) != 0)
         end--;
     const std::string word = text.substr(first, end - first);
     const WholeProgram *program = find_program(word);

@@ -47,9 +47,9 @@ struct Mark {
     Kind kind;
     std::uint32_t line; // 0 when the block has no line of the source
     std::uint32_t function;
-    int header_of = -1;            // the loop this block heads, for block_entry
-    std::vector<int> loops;        // the loops this block is in, for block_entry
-    bool entry = false;            // the function's first block
+    int header_of = -1;     // the loop this block heads, for block_entry
+    std::vector<int> loops; // the loops this block is in, for block_entry
+    bool entry = false;     // the function's first block
 };
 
 struct Block {
@@ -145,7 +145,7 @@ bool is_code_call(const std::string &text)
     if (callee == std::string::npos && indirect == std::string::npos)
         return false;
     if (callee == std::string::npos || (indirect != std::string::npos && indirect < callee))
-        return text.find("(", at) != std::string::npos; // a call through a pointer
+        return text.find('(', at) != std::string::npos; // a call through a pointer
     const std::string name = text.substr(callee + 2);
     return !starts_with(name, "llvm.") && !starts_with(name, "__sanitizer_") &&
            !starts_with(name, "__asan_") && !starts_with(name, "__ubsan_") &&
@@ -170,9 +170,9 @@ Metadata read_metadata(const std::vector<std::string> &ir, const std::string &so
         } else if (text.find("!DIFile(") != std::string::npos) {
             const std::string name = quoted_after(text, "filename: ");
             const std::string suffix = "/" + source;
-            if (name == source || (name.size() > suffix.size() &&
-                                   name.compare(name.size() - suffix.size(), suffix.size(),
-                                                suffix) == 0))
+            if (name == source ||
+                (name.size() > suffix.size() &&
+                 name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0))
                 m.kept_files.insert(id);
         } else if (text.find("!DISubprogram(") != std::string::npos ||
                    text.find("!DILexicalBlock") != std::string::npos) {
@@ -201,7 +201,7 @@ bool guard_of(const std::string &text, std::string &array, std::size_t &index)
     if (at == std::string::npos)
         return false;
     std::size_t end = at + 1;
-    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) ||
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 ||
                                  text[end] == '_' || text[end] == '.'))
         end++;
     array = text.substr(at + 1, end - at - 1);
@@ -228,106 +228,172 @@ std::string mark_call(const char *function, std::uint32_t value)
     return "  call void @" + std::string(function) + "(i32 " + std::to_string(value) + ")";
 }
 
-// Rewrites one function (ir[first..last], the define to its closing brace)
-// into out, adding its marks to unit.
-void mark_function(const std::vector<std::string> &ir, std::size_t first, std::size_t last,
-                   const Metadata &m, std::uint32_t unit_number, std::uint32_t function,
-                   Unit &unit, std::vector<std::string> &out)
-{
-    // The blocks and the control flow between them.
+// One function's blocks, the control flow between them and its loops.
+struct FunctionShape {
     std::vector<Block> blocks;
     std::map<std::string, std::size_t> by_label;
-    blocks.push_back({"", first, first, {}, ""});
+    std::vector<std::vector<int>> member_of; // each block's loops
+    std::vector<int> header_of;              // the loop each block heads, -1 for none
+};
+
+bool is_terminator(const std::string &text)
+{
+    return starts_with(text, "  br ") || starts_with(text, "  switch ") ||
+           starts_with(text, "  indirectbr ") || text.find(" invoke ") != std::string::npos ||
+           starts_with(text, "          to label") || starts_with(text, "    i");
+}
+
+// The back edge of a loop goes to its header, laid out before the latch.
+std::string header_target(const std::string &text,
+                          const std::map<std::string, std::size_t> &by_label)
+{
+    std::string header;
+    std::size_t at = 0;
+    for (const std::string &t : labels_in(text)) {
+        const auto known = by_label.find(t);
+        if (known != by_label.end() && (header.empty() || known->second < at)) {
+            header = t;
+            at = known->second;
+        }
+    }
+    return header;
+}
+
+// The blocks of ir[first..last] (the define to its closing brace) and what
+// each branches to; the entry block has no label, and no branch goes to it.
+void read_blocks(const std::vector<std::string> &ir, std::size_t first, std::size_t last,
+                 FunctionShape &shape)
+{
+    shape.blocks.push_back({"", first, first, {}, ""});
     for (std::size_t i = first + 1; i < last; i++) {
         const std::string label = label_of(ir[i]);
         if (!label.empty()) {
-            blocks.back().last_line = i - 1;
-            by_label[label] = blocks.size();
-            blocks.push_back({label, i, i, {}, ""});
-            continue;
-        }
-        const std::string &text = ir[i];
-        if (starts_with(text, "  br ") || starts_with(text, "  switch ") ||
-            starts_with(text, "  indirectbr ") || text.find(" invoke ") != std::string::npos ||
-            starts_with(text, "          to label") || starts_with(text, "    i")) {
-            for (const std::string &s : labels_in(text))
-                blocks.back().successors.push_back(s);
-            if (text.find("!llvm.loop") != std::string::npos) {
-                const std::vector<std::string> targets = labels_in(text);
-                // The back edge goes to the header, laid out before the latch.
-                std::string header;
-                for (const std::string &t : targets) {
-                    const auto known = by_label.find(t);
-                    if (known != by_label.end() && (header.empty() || known->second < by_label[header]))
-                        header = t;
-                }
-                blocks.back().latch_target = header;
-            }
+            shape.blocks.back().last_line = i - 1;
+            shape.by_label[label] = shape.blocks.size();
+            shape.blocks.push_back({label, i, i, {}, ""});
+        } else if (is_terminator(ir[i])) {
+            for (const std::string &t : labels_in(ir[i]))
+                shape.blocks.back().successors.push_back(t);
+            if (ir[i].find("!llvm.loop") != std::string::npos)
+                shape.blocks.back().latch_target = header_target(ir[i], shape.by_label);
         }
     }
-    blocks.back().last_line = last - 1;
-    // The entry block has no label; its successors name labels only.
-    std::vector<std::vector<std::size_t>> predecessors(blocks.size());
-    for (std::size_t b = 0; b < blocks.size(); b++)
-        for (const std::string &s : blocks[b].successors) {
-            const auto to = by_label.find(s);
-            if (to != by_label.end())
+    shape.blocks.back().last_line = last - 1;
+}
+
+// Natural loops: for each latch, its header and every block that reaches
+// the latch without passing the header. Numbers the loops in unit.
+void find_loops(FunctionShape &shape, std::vector<std::uint32_t> &loop_lines)
+{
+    const std::size_t n = shape.blocks.size();
+    std::vector<std::vector<std::size_t>> predecessors(n);
+    for (std::size_t b = 0; b < n; b++)
+        for (const std::string &s : shape.blocks[b].successors) {
+            const auto to = shape.by_label.find(s);
+            if (to != shape.by_label.end())
                 predecessors[to->second].push_back(b);
         }
-    // Natural loops: the header, and every block that reaches the latch
-    // without passing the header.
-    std::vector<std::vector<int>> member_of(blocks.size());
-    std::vector<int> header_of(blocks.size(), -1);
-    for (std::size_t latch = 0; latch < blocks.size(); latch++) {
-        const auto header = by_label.find(blocks[latch].latch_target);
-        if (blocks[latch].latch_target.empty() || header == by_label.end())
+    shape.member_of.assign(n, {});
+    shape.header_of.assign(n, -1);
+    for (std::size_t latch = 0; latch < n; latch++) {
+        const auto header = shape.by_label.find(shape.blocks[latch].latch_target);
+        if (shape.blocks[latch].latch_target.empty() || header == shape.by_label.end())
             continue;
-        const int loop = static_cast<int>(unit.loop_lines.size());
-        unit.loop_lines.push_back(0);
-        header_of[header->second] = loop;
+        const int loop = static_cast<int>(loop_lines.size());
+        loop_lines.push_back(0);
+        shape.header_of[header->second] = loop;
         std::set<std::size_t> body{header->second};
         std::vector<std::size_t> work{latch};
         while (!work.empty()) {
             const std::size_t b = work.back();
             work.pop_back();
-            if (!body.insert(b).second)
-                continue;
-            for (std::size_t p : predecessors[b])
-                work.push_back(p);
+            if (body.insert(b).second)
+                work.insert(work.end(), predecessors[b].begin(), predecessors[b].end());
         }
         for (std::size_t b : body)
-            member_of[b].push_back(loop);
+            shape.member_of[b].push_back(loop);
     }
+}
 
-    auto new_mark = [&](Kind kind, std::uint32_t line, std::size_t block) {
+// Rewrites one function's blocks into out, adding their marks to unit.
+struct Marker {
+    const std::vector<std::string> &ir;
+    const Metadata &m;
+    std::uint32_t unit_number;
+    std::uint32_t function;
+    const FunctionShape &shape;
+    Unit &unit;
+    std::vector<std::string> &out;
+
+    std::uint32_t new_mark(Kind kind, std::uint32_t line, std::size_t block)
+    {
         Mark mark{kind, line, function, -1, {}, false};
         if (kind == block_entry) {
-            mark.header_of = header_of[block];
-            mark.loops = member_of[block];
+            mark.header_of = shape.header_of[block];
+            mark.loops = shape.member_of[block];
             mark.entry = block == 0;
         }
         unit.marks.push_back(mark);
         return (unit_number << 20) | static_cast<std::uint32_t>(unit.marks.size());
+    }
+
+    // The coverage call at a block's start: its guard gets the block's mark.
+    void guard(std::string text, std::size_t block)
+    {
+        std::string array;
+        std::size_t index = 0;
+        if (guard_of(text, array, index))
+            unit.guards[array][index] = new_mark(block_entry, 0, block);
+        const std::size_t callee = text.find("@__sanitizer_cov_trace_pc_guard(");
+        out.push_back(text.replace(callee, 32, "@explorer_trace_block("));
+    }
+
+    // What the block walk knows so far.
+    struct Walk {
+        std::size_t first_mark; // the block's own mark, once its guard is met
+        bool guarded = false;
+        bool called = false;
+        std::uint32_t current = 0; // the line now running in this block
+        bool fresh = true;         // no line reported since the block began or a call returned
     };
 
-    out.push_back(ir[first]);
-    for (std::size_t b = 0; b < blocks.size(); b++) {
-        const Block &block = blocks[b];
-        std::size_t block_mark = 0; // index of the block's mark in unit.marks, +1
-        std::uint32_t current = 0;  // the line now running in this block
-        bool fresh = true;          // no line reported since the block began or a call returned
-        for (std::size_t i = block.first_line + (b == 0 ? 1 : 0); i <= block.last_line; i++) {
-            std::string text = ir[i];
+    // A new line begins at this instruction: the block's first line goes to
+    // its guard's mark, any other gets a mark of its own before it.
+    void line_begins(Walk &walk, std::uint32_t line, std::size_t b, const std::string &where)
+    {
+        if (walk.guarded && !walk.called && walk.current == 0 &&
+            unit.marks[walk.first_mark].line == 0)
+            unit.marks[walk.first_mark].line = line;
+        else
+            out.push_back(mark_call("explorer_trace_line", new_mark(line_start, line, b)) + where);
+        walk.current = line;
+        walk.fresh = false;
+    }
+
+    // A call, between a mark before it and one after it returns (an invoke
+    // ends its block; its return is where it lands).
+    void call(Walk &walk, const std::string &text, std::uint32_t line, std::size_t b,
+              const std::string &where)
+    {
+        const std::uint32_t at = line != 0 ? line : walk.current;
+        out.push_back(mark_call("explorer_trace_call", new_mark(call_made, at, b)) + where);
+        out.push_back(text);
+        if (text.find("invoke ") == std::string::npos)
+            out.push_back(mark_call("explorer_trace_return", new_mark(call_returned, at, b)) +
+                          where);
+        walk.fresh = true;
+        walk.called = true;
+    }
+
+    void block(std::size_t b)
+    {
+        const Block &shown = shape.blocks[b];
+        Walk walk{unit.marks.size()};
+        for (std::size_t i = shown.first_line + (b == 0 ? 1 : 0); i <= shown.last_line; i++) {
+            const std::string &text = ir[i];
             if (text.find("@__sanitizer_cov_trace_pc_guard(") != std::string::npos) {
-                std::string array;
-                std::size_t index = 0;
-                if (guard_of(text, array, index)) {
-                    const std::uint32_t value = new_mark(block_entry, 0, b);
-                    block_mark = unit.marks.size();
-                    unit.guards[array][index] = value;
-                }
-                out.push_back(text.replace(text.find("@__sanitizer_cov_trace_pc_guard("), 32,
-                                           "@explorer_trace_block("));
+                guard(text, b);
+                walk.guarded = true;
                 continue;
             }
             // A jump runs no line of its own: its location is the end of the
@@ -339,40 +405,35 @@ void mark_function(const std::vector<std::string> &ir, std::size_t first, std::s
             const std::uint32_t line = dbg < 0 ? 0 : source_line(m, dbg);
             const bool phi = text.find(" = phi ") != std::string::npos ||
                              text.find(" = landingpad ") != std::string::npos;
-            if (line != 0 && !phi && (fresh || line != current)) {
-                if (fresh && block_mark != 0 && unit.marks[block_mark - 1].line == 0 &&
-                    current == 0) {
-                    unit.marks[block_mark - 1].line = line; // the block's first line
-                } else {
-                    out.push_back(mark_call("explorer_trace_line", new_mark(line_start, line, b)) +
-                                  ", !dbg !" + std::to_string(dbg));
-                }
-                current = line;
-                fresh = false;
-            }
-            if (instruction && is_code_call(text)) {
-                const std::uint32_t at = line != 0 ? line : current;
-                const std::string where = dbg < 0 ? "" : ", !dbg !" + std::to_string(dbg);
-                out.push_back(mark_call("explorer_trace_call", new_mark(call_made, at, b)) + where);
+            const std::string where = dbg < 0 ? "" : ", !dbg !" + std::to_string(dbg);
+            if (line != 0 && !phi && (walk.fresh || line != walk.current))
+                line_begins(walk, line, b, where);
+            if (instruction && is_code_call(text))
+                call(walk, text, line, b, where);
+            else
                 out.push_back(text);
-                // An invoke ends its block; its return is where it lands.
-                if (text.find("invoke ") == std::string::npos)
-                    out.push_back(mark_call("explorer_trace_return",
-                                            new_mark(call_returned, at, b)) +
-                                  where);
-                fresh = true;
-                continue;
-            }
-            out.push_back(text);
         }
     }
+};
+
+// Rewrites one function (ir[first..last], the define to its closing brace)
+// into out, adding its marks to unit.
+void mark_function(const std::vector<std::string> &ir, std::size_t first, std::size_t last,
+                   const Metadata &m, std::uint32_t unit_number, std::uint32_t function, Unit &unit,
+                   std::vector<std::string> &out)
+{
+    FunctionShape shape;
+    read_blocks(ir, first, last, shape);
+    find_loops(shape, unit.loop_lines);
+    Marker marker{ir, m, unit_number, function, shape, unit, out};
+    out.push_back(ir[first]);
+    for (std::size_t b = 0; b < shape.blocks.size(); b++)
+        marker.block(b);
     out.push_back(ir[last]);
     // A loop's line is its header's first line.
-    for (std::size_t k = 0; k < unit.marks.size(); k++) {
-        const Mark &mark = unit.marks[k];
+    for (const Mark &mark : unit.marks)
         if (mark.function == function && mark.kind == block_entry && mark.header_of >= 0)
             unit.loop_lines[static_cast<std::size_t>(mark.header_of)] = mark.line;
-    }
 }
 
 // The guard array's declaration with its marks as the initial value and no
@@ -385,8 +446,8 @@ std::string guard_array(const std::string &text, const std::map<std::size_t, std
     std::string values = "[";
     for (std::size_t k = 0; k < count; k++) {
         const auto mark = marks.find(k);
-        values += (k == 0 ? "i32 " : ", i32 ") +
-                  std::to_string(mark == marks.end() ? 0 : mark->second);
+        values +=
+            (k == 0 ? "i32 " : ", i32 ") + std::to_string(mark == marks.end() ? 0 : mark->second);
     }
     values += "]";
     const std::size_t zero = out.find("zeroinitializer");
@@ -436,6 +497,52 @@ bool write_table(const std::string &path, const Unit &unit, const std::string &s
     return static_cast<bool>(file);
 }
 
+// Every line of the IR, each function marked.
+std::vector<std::string> mark_functions(const std::vector<std::string> &ir, const Metadata &m,
+                                        std::uint32_t unit_number, Unit &unit)
+{
+    std::vector<std::string> out;
+    std::uint32_t function = 0;
+    for (std::size_t i = 0; i < ir.size(); i++) {
+        if (!starts_with(ir[i], "define ")) {
+            out.push_back(ir[i]);
+            continue;
+        }
+        std::size_t last = i;
+        while (last < ir.size() && ir[last] != "}")
+            last++;
+        mark_function(ir, i, last, m, unit_number, function++, unit, out);
+        i = last;
+    }
+    return out;
+}
+
+// The guard arrays with their marks and the callbacks under the explorer's
+// names, now that every mark is known; false when the IR has no guards.
+bool rewrite_declarations(std::vector<std::string> &out, const Unit &unit)
+{
+    bool declared = false;
+    for (std::string &text : out) {
+        if (starts_with(text, "@__sancov_gen_")) {
+            const std::string name = text.substr(1, text.find(' ') - 1);
+            const auto marks = unit.guards.find(name);
+            text =
+                guard_array(text, marks == unit.guards.end() ? std::map<std::size_t, std::size_t>{}
+                                                             : marks->second);
+        } else if (starts_with(text, "declare void @__sanitizer_cov_trace_pc_guard(")) {
+            text = "declare void @explorer_trace_block(i32*)";
+            declared = true;
+        } else if (starts_with(text, "declare void @__sanitizer_cov_trace_pc_guard_init(")) {
+            text = "declare void @explorer_trace_init(i32*, i32*)";
+        } else {
+            const std::size_t init = text.find("@__sanitizer_cov_trace_pc_guard_init(");
+            if (init != std::string::npos)
+                text.replace(init, 37, "@explorer_trace_init(");
+        }
+    }
+    return declared;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -452,48 +559,17 @@ int main(int argc, char **argv)
     std::vector<std::string> ir;
     for (std::string text; std::getline(in, text);)
         ir.push_back(text);
-    const std::uint32_t unit_number = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
+    const std::uint32_t unit_number =
+        static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
     const std::string source = argv[5];
     if (unit_number == 0 || unit_number > 4095) {
         std::fprintf(stderr, "line_marks: UNIT must be 1 to 4095\n");
         return 2;
     }
     const Metadata m = read_metadata(ir, source);
-
     Unit unit;
-    std::vector<std::string> out;
-    std::uint32_t function = 0;
-    for (std::size_t i = 0; i < ir.size(); i++) {
-        if (starts_with(ir[i], "define ")) {
-            std::size_t last = i;
-            while (last < ir.size() && ir[last] != "}")
-                last++;
-            mark_function(ir, i, last, m, unit_number, function++, unit, out);
-            i = last;
-            continue;
-        }
-        out.push_back(ir[i]);
-    }
-    // Declarations and guard arrays, now that every mark is known.
-    bool declared = false;
-    for (std::string &text : out) {
-        if (starts_with(text, "@__sancov_gen_")) {
-            const std::string name = text.substr(1, text.find(' ') - 1);
-            const auto marks = unit.guards.find(name);
-            text = guard_array(text, marks == unit.guards.end() ? std::map<std::size_t, std::size_t>{}
-                                                                : marks->second);
-        } else if (starts_with(text, "declare void @__sanitizer_cov_trace_pc_guard(")) {
-            text = "declare void @explorer_trace_block(i32*)";
-            declared = true;
-        } else if (starts_with(text, "declare void @__sanitizer_cov_trace_pc_guard_init(")) {
-            text = "declare void @explorer_trace_init(i32*, i32*)";
-        } else {
-            const std::size_t init = text.find("@__sanitizer_cov_trace_pc_guard_init(");
-            if (init != std::string::npos)
-                text.replace(init, 37, "@explorer_trace_init(");
-        }
-    }
-    if (!declared) {
+    std::vector<std::string> out = mark_functions(ir, m, unit_number, unit);
+    if (!rewrite_declarations(out, unit)) {
         std::fprintf(stderr, "line_marks: %s has no coverage guards\n", argv[1]);
         return 1;
     }
