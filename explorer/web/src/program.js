@@ -98,7 +98,8 @@ export function programItems(data) {
   return data.steps.length ? [{ first: 0, label: data.steps[0].caption }] : [];
 }
 
-// The drawing's two kinds of text, in their own fonts' widths a character.
+// The width of a character of the drawing's output (12 px, monospaced) and
+// of its labels (11 px).
 const TEXT_CHAR = 7.3;
 const LABEL_CHAR = 6.7;
 
@@ -129,13 +130,13 @@ function drawOutput(panel, title, lines) {
     class: 'terminal' });
   if (laid.length === 0) svg(drawing, 'text', { x: 14, y: top + 14, class: 'hint-text' }, 'nothing printed');
   let y = top + 10;
-  for (const row of laid) {
-    const group = svg(drawing, 'g', { class: 'printed-row', 'data-text': row.at });
+  for (const [k, row] of laid.entries()) {
+    const group = svg(drawing, 'g', { class: 'printed-row', 'data-text': k });
     const labelY = beside ? y + 4 : y + 3;
     svg(group, 'text', { x: 14, y: labelY, class: 'printed-by' }, row.label);
     const textY = beside ? y + 4 : y + 21;
     const text = svg(group, 'text', { x: beside ? 14 + gutter : 14, y: textY, class: 'printed-text' });
-    row.texts.forEach((t, k) => svg(text, 'tspan', { x: beside ? 14 + gutter : 14, dy: k ? 18 : 0 },
+    row.texts.forEach((t, j) => svg(text, 'tspan', { x: beside ? 14 + gutter : 14, dy: j ? 18 : 0 },
       t.replace(/ /g, '\u00a0')));
     y += rowHeight(row);
   }
