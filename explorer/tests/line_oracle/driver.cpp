@@ -270,6 +270,34 @@ struct GcovLine {
     std::size_t calls = 0;
 };
 
+// The traced path that a gcov "Source:" name ends in, null for none.
+const char *traced_path(const std::string &source)
+{
+    for (std::size_t u = 0; u < line_table_count; u++) {
+        const std::string traced = std::string("/") + line_tables[u]->path;
+        if (source.size() >= traced.size() &&
+            source.compare(source.size() - traced.size(), traced.size(), traced) == 0)
+            return line_tables[u]->path;
+    }
+    return nullptr;
+}
+
+// One "COUNT:LINE:TEXT" line of gcov's text, COUNT left-padded; false for
+// any other (a function's or a branch's record).
+bool split_line(const std::string &text, std::string &count, unsigned long &line,
+                std::string &source)
+{
+    const std::size_t colon = text.find(':');
+    const std::size_t second = colon == std::string::npos ? colon : text.find(':', colon + 1);
+    if (second == std::string::npos)
+        return false;
+    const std::size_t first = text.find_first_not_of(' ');
+    count = text.substr(first, colon - first);
+    line = std::strtoul(text.c_str() + colon + 1, nullptr, 10);
+    source = text.substr(second + 1);
+    return true;
+}
+
 // Reads gcov's text for every source in it whose name ends in a traced
 // path; "-" lines (no code) are left out.
 std::map<Place, GcovLine> read_gcov(const char *file, std::vector<const char *> &seen,
@@ -282,41 +310,25 @@ std::map<Place, GcovLine> read_gcov(const char *file, std::vector<const char *> 
         return out;
     }
     const char *path = nullptr;
-    std::size_t calls = 0;
+    std::size_t calls = 0; // of the function whose record came last
     for (std::string text; std::getline(in, text);) {
-        if (text.rfind("function ", 0) == 0) {
-            const std::size_t at = text.find(" called ");
-            if (at != std::string::npos)
-                calls += std::strtoull(text.c_str() + at + 8, nullptr, 10);
+        const std::size_t called = text.find(" called ");
+        if (text.rfind("function ", 0) == 0 && called != std::string::npos)
+            calls += std::strtoull(text.c_str() + called + 8, nullptr, 10);
+        std::string count;
+        unsigned long line = 0;
+        std::string source;
+        if (!split_line(text, count, line, source))
             continue;
+        if (line == 0 && source.rfind("Source:", 0) == 0) {
+            path = traced_path(source);
+            if (path != nullptr)
+                seen.push_back(path);
         }
-        const std::size_t colon = text.find(':');
-        if (colon == std::string::npos)
+        if (line == 0 || path == nullptr || count.rfind('-', 0) == 0)
             continue;
-        const std::size_t second = text.find(':', colon + 1);
-        if (second == std::string::npos)
-            continue;
-        const std::size_t first = text.find_first_not_of(' ');
-        const std::string count = text.substr(first, colon - first);
-        const unsigned long line = std::strtoul(text.c_str() + colon + 1, nullptr, 10);
-        if (line == 0) {
-            const std::string source = text.substr(second + 1);
-            if (source.rfind("Source:", 0) == 0) {
-                path = nullptr;
-                for (std::size_t u = 0; u < line_table_count; u++) {
-                    const std::string traced = std::string("/") + line_tables[u]->path;
-                    if (source.size() >= traced.size() &&
-                        source.compare(source.size() - traced.size(), traced.size(), traced) == 0)
-                        path = line_tables[u]->path;
-                }
-                if (path != nullptr)
-                    seen.push_back(path);
-            }
-            continue;
-        }
-        if (path == nullptr || count.rfind('-', 0) == 0)
-            continue;
-        GcovLine &g = out[{path, static_cast<std::uint32_t>(line)}];
+        const Place place{path, static_cast<std::uint32_t>(line)};
+        GcovLine &g = out[place];
         g.count =
             count[0] >= '0' && count[0] <= '9' ? std::strtoull(count.c_str(), nullptr, 10) : 0;
         g.calls = calls;
@@ -352,12 +364,12 @@ std::string compare(const std::map<Place, GcovLine> &gcov, const std::vector<con
     for (const auto &e : entries) {
         if (gcov.count(e.first) != 0)
             continue;
-        bool counted = false;
+        bool listed = false;
         for (const char *path : seen)
-            counted = counted || path == e.first.first;
+            listed = listed || path == e.first.first;
         report(e.first, "the traces show it " + std::to_string(e.second) + " times, " +
-                            (counted ? "gcov has no code on it"
-                                     : "and the coverage copy leaves its source out"));
+                            (listed ? "gcov has no code on it"
+                                    : "and the coverage copy leaves its source out"));
     }
     if (shown > 20)
         out += "... and " + std::to_string(shown - 20) + " more\n";
@@ -372,12 +384,13 @@ int main(int argc, char **argv)
 {
 #ifdef LINE_ORACLE_COVERED
     const int arguments = 3;
+    const char *const more = "";
 #else
     const int arguments = 4;
+    const char *const more = " GCOV_TEXT";
 #endif
     if (argc != arguments) {
-        std::fprintf(stderr, "usage: %s dijkstra|avl|convert|binary CASE%s\n", argv[0],
-                     arguments == 4 ? " GCOV_TEXT" : "");
+        std::fprintf(stderr, "usage: %s dijkstra|avl|convert|binary CASE%s\n", argv[0], more);
         return 2;
     }
     const auto seed = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));

@@ -12,7 +12,8 @@
 //     in the traces a jump begins no line, the line before it goes on. So a
 //     jump after other code in its block loses its location, and a block
 //     that is nothing but a jump takes the location its predecessors all end
-//     on (none when they end on different lines).
+//     on (none when they end on different lines). A statement that is only
+//     a jump (return; in a void function, break;) so shows on neither side.
 //   - after a call into the programs' own code returns, the traces show the
 //     caller's line again when the rest of it runs; gcov sees one function
 //     at a time, for it the line never left. So where the code after such a
@@ -181,15 +182,42 @@ bool only_jump(const Block &block)
     return !block.code.empty() && is_jump(block.code.back());
 }
 
+// The line of a location reference, -1 for none.
+long line_of(const std::map<long, long> &lines, long location)
+{
+    const auto found = lines.find(location);
+    return found == lines.end() ? -1 : found->second;
+}
+
+// What a block of one jump ends on: the location its predecessors all end
+// on, when they end on one line, else -1. False while a predecessor is not
+// settled yet.
+bool settle(const Function &f, std::size_t b, const std::vector<long> &ends,
+            const std::vector<bool> &settled, const std::map<long, long> &lines, long &end)
+{
+    const std::vector<std::string> &predecessors = f.blocks[b].predecessors;
+    end = -1;
+    bool one_line = !predecessors.empty();
+    for (const std::string &p : predecessors) {
+        const std::size_t from = block_named(f, p);
+        if (from == f.blocks.size())
+            return true; // from outside the function: no line to go on with
+        if (!settled[from])
+            return false;
+        if (&p == &predecessors.front())
+            end = ends[from];
+        one_line = one_line && ends[from] >= 0 && line_of(lines, ends[from]) == line_of(lines, end);
+    }
+    if (!one_line)
+        end = -1;
+    return true;
+}
+
 // A jump continues the line before it.
 void place_jumps(Function &f, const std::map<long, long> &lines)
 {
-    const auto line_of = [&](long location) {
-        const auto found = lines.find(location);
-        return found == lines.end() ? -1 : found->second;
-    };
-    // What each block ends on, a block of one jump settled once its
-    // predecessors are (for jumps to jumps).
+    // What each block ends on, a block of one jump once its predecessors
+    // are settled (for jumps to jumps).
     std::vector<long> ends(f.blocks.size(), -1);
     std::vector<bool> settled(f.blocks.size());
     for (std::size_t b = 0; b < f.blocks.size(); b++) {
@@ -199,29 +227,9 @@ void place_jumps(Function &f, const std::map<long, long> &lines)
     }
     for (bool changed = true; changed;) {
         changed = false;
-        for (std::size_t b = 0; b < f.blocks.size(); b++) {
-            if (settled[b])
-                continue;
-            long common = -1;
-            bool one_line = !f.blocks[b].predecessors.empty();
-            bool ready = true;
-            for (const std::string &p : f.blocks[b].predecessors) {
-                const std::size_t from = block_named(f, p);
-                if (from == f.blocks.size()) {
-                    one_line = false;
-                    continue;
-                }
-                ready = ready && settled[from];
-                if (&p == &f.blocks[b].predecessors.front())
-                    common = ends[from];
-                one_line = one_line && ends[from] >= 0 && line_of(ends[from]) == line_of(common);
-            }
-            if (!ready)
-                continue;
-            ends[b] = one_line ? common : -1;
-            settled[b] = true;
-            changed = true;
-        }
+        for (std::size_t b = 0; b < f.blocks.size(); b++)
+            if (!settled[b] && settle(f, b, ends, settled, lines, ends[b]))
+                settled[b] = changed = true;
     }
     for (std::size_t b = 0; b < f.blocks.size(); b++) {
         if (f.blocks[b].code.empty() || !is_jump(f.blocks[b].code.back()))
@@ -278,55 +286,67 @@ std::vector<std::string> successors(const std::string &terminator)
     return out;
 }
 
+// Splits block b before its code at index j: b jumps to an empty block pad,
+// which jumps to rest, the code from j on.
+void split_at(Function &f, std::size_t b, std::size_t j, const std::string &pad,
+              const std::string &rest)
+{
+    Block &here = f.blocks[b];
+    Block tail{rest, {}, {here.code.begin() + static_cast<long>(j), here.code.end()}};
+    here.code.erase(here.code.begin() + static_cast<long>(j), here.code.end());
+    here.code.push_back("  br label %" + pad);
+    const std::string name = here.name;
+    for (const std::string &s : successors(tail.code.back())) {
+        const std::size_t to = block_named(f, s);
+        if (to < f.blocks.size())
+            rename_predecessor(f.blocks[to], name, rest);
+    }
+    f.blocks.insert(f.blocks.begin() + static_cast<long>(b) + 1,
+                    {Block{pad, {name}, {"  br label %" + rest}}, tail});
+}
+
+// Block b's closing jump goes through an empty block pad first.
+void pad_jump(Function &f, std::size_t b, const std::string &pad)
+{
+    Block &here = f.blocks[b];
+    const std::string target = jump_target(here.code.back());
+    const std::string name = here.name;
+    here.code.back() = "  br label %" + pad;
+    const std::size_t to = block_named(f, target);
+    if (to < f.blocks.size())
+        rename_predecessor(f.blocks[to], name, pad);
+    f.blocks.insert(f.blocks.begin() + static_cast<long>(b) + 1,
+                    Block{pad, {name}, {"  br label %" + target}});
+}
+
 // The caller's line resumed after a call into the programs' code begins
 // again: an empty block between the call and the code that resumes it.
 void resume_after_calls(Function &f, const std::set<std::string> &programs,
                         const std::map<long, long> &lines, std::size_t &made)
 {
-    const auto line_of = [&](long location) {
-        const auto found = lines.find(location);
-        return found == lines.end() ? -1 : found->second;
-    };
     for (std::size_t b = 0; b < f.blocks.size(); b++) {
         for (std::size_t i = 0; i < f.blocks[b].code.size(); i++) {
             const std::string &call = f.blocks[b].code[i];
             if (programs.count(callee_of(call)) == 0 || dbg_of(call) < 0)
                 continue;
             const long next = next_code(f, b, i + 1);
-            if (next < 0 || line_of(next) != line_of(dbg_of(call)))
+            if (next < 0 || line_of(lines, next) != line_of(lines, dbg_of(call)))
                 continue;
             const std::string pad = "line_oracle.pad." + std::to_string(made);
             const std::string rest = "line_oracle.resume." + std::to_string(made++);
             std::size_t j = i + 1;
             while (j < f.blocks[b].code.size() && !is_code(f.blocks[b].code[j]))
                 j++;
-            Block &here = f.blocks[b];
-            if (j < here.code.size()) {
-                // The rest of this block resumes the line: split it off.
-                Block tail{rest, {}, {here.code.begin() + static_cast<long>(j), here.code.end()}};
-                here.code.erase(here.code.begin() + static_cast<long>(j), here.code.end());
-                here.code.push_back("  br label %" + pad);
-                for (const std::string &s : successors(tail.code.back())) {
-                    const std::size_t to = block_named(f, s);
-                    if (to < f.blocks.size())
-                        rename_predecessor(f.blocks[to], here.name, rest);
-                }
-                const std::string name = here.name;
-                f.blocks.insert(f.blocks.begin() + static_cast<long>(b) + 1,
-                                {Block{pad, {name}, {"  br label %" + rest}}, tail});
-                b += 2; // on to the tail, which may call again
-                i = static_cast<std::size_t>(-1);
-                continue;
+            if (j == f.blocks[b].code.size()) {
+                // The block ends in a jump to the code that resumes the line.
+                pad_jump(f, b, pad);
+                break;
             }
-            // The block ends in a jump to the code that resumes the line.
-            const std::string target = jump_target(here.code.back());
-            here.code.back() = "  br label %" + pad;
-            const std::size_t to = block_named(f, target);
-            if (to < f.blocks.size())
-                rename_predecessor(f.blocks[to], here.name, pad);
-            f.blocks.insert(f.blocks.begin() + static_cast<long>(b) + 1,
-                            Block{pad, {here.name}, {"  br label %" + target}});
-            break;
+            // The rest of this block resumes the line; on to it, for the
+            // calls it makes.
+            split_at(f, b, j, pad, rest);
+            b += 2;
+            i = static_cast<std::size_t>(-1);
         }
     }
 }
