@@ -700,11 +700,14 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
   });
 
   // ---- planted changes show on the page (a scratch build) ----
-  // One scratch copy of the sources with two plants: a line in a program
-  // function, which the code pane must show as built; and the word the
+  // One scratch copy of the sources with three plants: a line in a program
+  // function, which the code pane must show as built; the word the
   // recorder writes for a rotation, which the page's caption and note and
   // the terminal's explore must all say alike, as the one author of
-  // every sentence. The page and a native explore build side by side.
+  // every sentence; and the two arms of binary_convert's condition swapped,
+  // the same digits from other lines, which the page's line walk and
+  // explore --lines must both follow to the lines the planted source runs.
+  // The page and a native explore build side by side.
   await group('the code pane shows the source as built: a change planted in a scratch copy', async () => {
     const cache = fs.readFileSync(path.join(outDir, 'CMakeCache.txt'), 'utf8');
     const setting = (name) => (cache.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm')) || [])[1];
@@ -733,6 +736,16 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
         if (changed !== source) fs.writeFileSync(path.join(recorder, file), changed);
       }
       check(reworded > 0, `the word "lifts" of the recorder's rotation notes planted as "raises" (${reworded} places)`);
+      const pellimore = path.join(copy, 'Pellimore', 'src', 'Pellimore.cpp');
+      const unswapped = fs.readFileSync(pellimore, 'utf8');
+      const swapped = swapArms(unswapped, '    if (value == 0) {');
+      check(swapped !== unswapped, 'binary_convert\'s if (value == 0) { A } else { B } planted as if (!(value == 0)) { B } else { A }');
+      fs.writeFileSync(pellimore, swapped);
+      // The main page, built from the unplanted source, walks it first.
+      const values = [6, 0];
+      const before = await binaryWalks(page, values);
+      await page.click('#binary-reset');
+      await page.click('#tab-dijkstra');
       const env = { ...process.env, NODE_PATH: process.env.NODE_PATH || '/usr/share/nodejs' };
       const run = promisify(execFile);
       const options = { env, maxBuffer: 64 << 20 };
@@ -772,6 +785,24 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
       check(said && avlView.caption.includes(said[0]) && avlView.note.includes(said[0]),
         `the scratch page's caption and note say what explore says: "${said && said[0]}"`,
         `caption: ${avlView.caption}\nnote: ${avlView.note}`);
+      // The swapped arms: binary_convert's lines on the page, walked line by
+      // line, and in explore --lines, before the plant and after it, each
+      // against the lines its source runs.
+      await changed.bringToFront();
+      const after = await binaryWalks(changed, values);
+      const { stdout: terminal } = await run(path.join(native, 'explorer', 'explore'), ['binary', '--lines', ...values.map(String)],
+        options);
+      values.forEach((v, k) => {
+        const planted = convertSegments(swapped, v);
+        const expected = linesOf(planted).map((l) => `Pellimore/src/Pellimore.cpp:${l}`);
+        checkSame(before[k], linesOf(convertSegments(unswapped, v)).map((l) => `Pellimore/src/Pellimore.cpp:${l}`),
+          `the page walks binary_convert(${v})'s lines as the unplanted source runs them`);
+        check(!same(before[k], expected) && same(after[k], expected),
+          `the scratch page walks binary_convert(${v}) through the swapped arms: ${after[k].map((l) => l.split(':')[1]).join(' ')}`,
+          `page:     ${JSON.stringify(after[k])}\nexpected: ${JSON.stringify(expected)}`);
+        const block = callBlock(terminal, `#   binary_convert(${v}) -> `);
+        checkSame(block, foldedText(planted, '#     '), `the scratch explore --lines folds the same lines for binary_convert(${v})`);
+      });
       await changed.close();
       scratchServer.close();
     } finally {
@@ -789,6 +820,112 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
   console.log(`one file: ${single.length} bytes (${(single.length / 1024).toFixed(0)} KB), gzipped ` +
     `${(zlib.gzipSync(single, { level: 9 }).length / 1024).toFixed(0)} KB`);
   console.log(`navigation to ready: ${typeof readyMs === 'number' ? `${readyMs.toFixed(0)} ms` : 'not given by the page'}`);
+}
+
+// text with the if that opens on the line head (alone on its line, its
+// block closed by "} else {" and then "}" at its indentation) turned into
+// if (!(condition)) with its two blocks swapped, in as many lines.
+function swapArms(text, head) {
+  const lines = text.split('\n');
+  const at = lines.indexOf(head);
+  const indent = head.match(/^ */)[0];
+  const otherwise = lines.indexOf(`${indent}} else {`, at);
+  const end = lines.indexOf(`${indent}}`, otherwise);
+  if (at < 0 || otherwise < 0 || end < 0) return text;
+  const condition = head.trim().slice('if ('.length, -') {'.length);
+  lines.splice(at, end - at, `${indent}if (!(${condition})) {`, ...lines.slice(otherwise + 1, end), `${indent}} else {`,
+    ...lines.slice(at + 1, otherwise));
+  return lines.join('\n');
+}
+
+// The lines binary_convert runs for value (0 or more) in source, found by
+// their statements: runs of plain lines, and each loop as its header line
+// with its body's lines and how many times the body ran. A loop's header
+// runs once more than its body, for the test that ends it.
+function convertSegments(source, value) {
+  const lines = source.split('\n');
+  const from = lines.findIndex((l) => l.startsWith('char *binary_convert('));
+  const at = (statement) => lines.findIndex((l, k) => k > from && l.trim().startsWith(statement)) + 1;
+  const digits = value > 0 ? value.toString(2).length : 0;
+  const close = at('return text;') + 1;
+  const copy = { header: at('for (std::uint32_t j'), body: [at('text[j] =')], times: Math.max(digits, 1) };
+  const tail = [[at('auto *text ='), at('if (text == nullptr)')], copy, [at("text[size] = '\\0';"), at('return text;'), close]];
+  const head = [at('std::uint32_t size = 0;'), at('if (')];
+  if (value === 0) return [[...head, at('binary[0] = 0;'), at('size = 1;'), ...tail[0]], ...tail.slice(1)];
+  return [head, { header: at('for (std::uint32_t i'), body: [at('binary[i] ='), at('value /= 2;'), at('size++;')], times: digits },
+    ...tail];
+}
+
+// The segments' lines in the order they run.
+function linesOf(segments) {
+  return segments.flatMap((s) => (Array.isArray(s) ? s
+    : [...Array(s.times)].flatMap(() => [s.header, ...s.body]).concat(s.header)));
+}
+
+// The segments as explore --lines folds a call's lines, each line after
+// prefix: "lines 12-13, 16", and a loop as its line, its iterations and
+// each line of it with its count (here every line runs in every iteration).
+function foldedText(segments, prefix) {
+  const runs = (list) => list.reduce((out, l) => {
+    const last = out[out.length - 1];
+    if (last && last[1] + 1 === l) last[1] = l;
+    else out.push([l, l]);
+    return out;
+  }, []).map(([a, b]) => (a === b ? `${a}` : `${a}-${b}`)).join(', ');
+  return segments.map((s) => {
+    if (Array.isArray(s)) return `${prefix}${s.length === 1 ? 'line' : 'lines'} ${runs(s)}\n`;
+    const every = s.times === 1 ? 'the one iteration' : 'every iteration';
+    return `${prefix}loop at line ${s.header}, ${s.times} ${s.times === 1 ? 'iteration' : 'iterations'}\n` +
+      [[s.header, s.times + 1], ...s.body.map((l) => [l, s.times])].map(([l, n]) => `${prefix}  line ${l} \u00d7${n} (${every})\n`)
+        .join('');
+  }).join('');
+}
+
+// The lines explore --lines prints under the call line that starts with
+// head: those up to the next call or note.
+function callBlock(terminal, head) {
+  const lines = terminal.split('\n');
+  const at = lines.findIndex((l) => l.startsWith(head));
+  if (at < 0) return '';
+  const end = lines.findIndex((l, k) => k > at && !l.startsWith('#     '));
+  return lines.slice(at + 1, end < 0 ? lines.length : end).map((l) => `${l}\n`).join('');
+}
+
+// binary_convert's lines for each of values (0 or more), as the binary
+// tab's line walk shows them in the value's first step, which holds the
+// call: a step per division (a digit of a value above 0), then the string's.
+async function binaryWalks(page, values) {
+  await page.click('#tab-binary');
+  await runInput(page, 'binary', `${values.join(' ')}\n`);
+  const walks = [];
+  let step = 0;
+  for (const v of values) {
+    walks.push(await walkedLines(page, 'binary', step));
+    step += (v > 0 ? v.toString(2).length : 0) + 1;
+  }
+  return walks;
+}
+
+// The lines Next line walks in one step of a tab, from the step shown
+// whole to its last line, each as "file:line" from the code pane's
+// heading and its marked line, as a learner reads them.
+async function walkedLines(page, command, step) {
+  await toStep(page, command, step);
+  return page.evaluate((c) => {
+    const section = document.getElementById(`panel-${c}`);
+    const counter = () => section.querySelector('.counter').textContent;
+    const start = counter();
+    const next = section.querySelector('.next-line');
+    const walked = [];
+    for (let n = 0; n < 10000 && !next.disabled; n++) {
+      next.click();
+      if (counter() !== start) break;
+      const heading = section.querySelector('.code h3.line-heading');
+      const current = section.querySelector('.code pre.line-walk > span.current[data-line]');
+      walked.push(`${heading ? (heading.textContent.match(/^Line \d+ of (\S+?)(,|$)/) || [])[1] : null}:${current ? current.dataset.line : null}`);
+    }
+    return walked;
+  }, command);
 }
 
 // For each legend item of a tab: its sample's fill and stroke, and those of
