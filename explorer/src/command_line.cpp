@@ -51,6 +51,20 @@ bool wants_help(const std::vector<std::string> &args)
     return false;
 }
 
+// The switch an option without a value sets, or null for none.
+bool *flag_of(Request &request, const std::string &option)
+{
+    if (option == "--mermaid")
+        return &request.mermaid;
+    if (option == "--json")
+        return &request.json;
+    if (option == "--calls")
+        return &request.calls;
+    if (option == "--lines")
+        return &request.lines;
+    return nullptr;
+}
+
 // Reads the options and items after the command into line; false with the
 // message in line.error.
 bool read_options(const std::vector<std::string> &args, CommandLine &line)
@@ -64,11 +78,8 @@ bool read_options(const std::vector<std::string> &args, CommandLine &line)
             request.arguments.push_back(a);
         } else if (a == "--") {
             options_done = true;
-        } else if (a == "--mermaid" || a == "--json" || a == "--calls" || a == "--lines") {
-            (a == "--mermaid" ? request.mermaid
-             : a == "--json"  ? request.json
-             : a == "--calls" ? request.calls
-                              : request.lines) = true;
+        } else if (bool *flag = flag_of(request, a)) {
+            *flag = true;
         } else if (a == "--source" || a == "--file") {
             if (i + 1 == args.size()) {
                 line.error = a + ": expected a value after it";

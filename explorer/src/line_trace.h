@@ -14,12 +14,12 @@
 
 // What one mark reports, as line_marks writes it.
 struct LineMark {
-    std::uint8_t kind;      // 0 a block begins, 1 a line begins, 2 a call, 3 its return
-    std::uint32_t line;     // the source line, 0 for none
-    std::uint32_t function; // the function's number within its source
-    std::int32_t header_of; // the loop the block heads, -1 for none
+    std::uint32_t line;                         // the source line, 0 for none
+    std::uint32_t function;                     // the function's number within its source
+    std::int32_t header_of;                     // the loop the block heads, -1 for none
     std::uint32_t members_first, members_count; // the loops the block is in
-    bool entry;                                 // the function's first block
+    std::uint8_t kind; // 0 a block begins, 1 a line begins, 2 a call, 3 its return
+    bool entry;        // the function's first block
 };
 
 // One traced source's marks: mark k's number is (unit << 20) | (k + 1).

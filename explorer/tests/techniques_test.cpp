@@ -39,7 +39,8 @@ TEST(Techniques, AnUnknownCommandNamesEveryOne)
     request.command = "prim";
     const Outcome outcome = explore(request);
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.error, "unknown command 'prim': expected dijkstra, avl, convert, binary or program");
+    EXPECT_EQ(outcome.error,
+              "unknown command 'prim': expected dijkstra, avl, convert, binary or program");
     EXPECT_EQ(builtin_input("prim"), "");
 }
 

@@ -482,9 +482,9 @@ bool write_table(const std::string &path, const Unit &unit, const std::string &s
     c << "\n    -1};\n\nconstexpr LineMark marks[] = {\n";
     for (std::size_t k = 0; k < unit.marks.size(); k++) {
         const Mark &mark = unit.marks[k];
-        c << "    {" << static_cast<int>(mark.kind) << ", " << mark.line << ", " << mark.function
-          << ", " << mark.header_of << ", " << first_member[k] << ", " << mark.loops.size() << ", "
-          << (mark.entry ? "true" : "false") << "},\n";
+        c << "    {" << mark.line << ", " << mark.function << ", " << mark.header_of << ", "
+          << first_member[k] << ", " << mark.loops.size() << ", " << static_cast<int>(mark.kind)
+          << ", " << (mark.entry ? "true" : "false") << "},\n";
     }
     c << "};\n\nconstexpr std::uint32_t loop_lines[] = {";
     for (std::uint32_t line : unit.loop_lines)
