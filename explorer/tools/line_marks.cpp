@@ -26,6 +26,8 @@
 //   UNIT    this source's number among the traced ones (1..4095)
 //   SOURCE  its path from the project root, as the explorer names it
 //   SYMBOL  the name of the table the C++ file defines
+#include "source_braces.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -156,6 +158,7 @@ struct Metadata {
     std::map<long, std::pair<long, long>> locations; // id → (line, scope)
     std::map<long, long> scope_files;                // scope id → file id
     std::set<long> kept_files;                       // the files that are the source
+    std::set<long> braces;                           // the source's lines of a closing brace
 };
 
 Metadata read_metadata(const std::vector<std::string> &ir, const std::string &source)
@@ -179,6 +182,7 @@ Metadata read_metadata(const std::vector<std::string> &ir, const std::string &so
             m.scope_files[id] = reference_after(text, "file: ");
         }
     }
+    m.braces = brace_lines(ir);
     return m;
 }
 
@@ -231,6 +235,8 @@ std::string mark_call(const char *function, std::uint32_t value)
 // One function's blocks, the control flow between them and its loops.
 struct FunctionShape {
     std::vector<Block> blocks;
+    std::set<std::uint32_t> code_lines; // the lines some instruction other than a jump is on
+    const std::set<long> *braces;       // the source's lines of a closing brace
     std::map<std::string, std::size_t> by_label;
     std::vector<std::vector<int>> member_of; // each block's loops
     std::vector<int> header_of;              // the loop each block heads, -1 for none
@@ -385,6 +391,18 @@ struct Marker {
         walk.called = true;
     }
 
+    // Whether the instruction begins its line: code, or a jump that is a
+    // statement of its own (return; break; continue;), whose line no other
+    // code is on. Other jumps carry the location of the statement they
+    // leave (an if's end, a loop's latch, a block's closing brace), which is
+    // not a line that runs.
+    bool runs(const std::string &text, std::uint32_t line) const
+    {
+        if (!starts_with(text, "  br label "))
+            return true;
+        return shape.code_lines.count(line) == 0 && shape.braces->count(line) == 0;
+    }
+
     void block(std::size_t b)
     {
         const Block &shown = shape.blocks[b];
@@ -396,13 +414,11 @@ struct Marker {
                 walk.guarded = true;
                 continue;
             }
-            // A jump runs no line of its own: its location is the end of the
-            // statement it leaves.
             const bool instruction = starts_with(text, "  ") && !starts_with(text, "   ") &&
-                                     text.find("@llvm.dbg.") == std::string::npos &&
-                                     !starts_with(text, "  br label ");
+                                     text.find("@llvm.dbg.") == std::string::npos;
             const long dbg = instruction ? dbg_of(text) : -1;
-            const std::uint32_t line = dbg < 0 ? 0 : source_line(m, dbg);
+            const std::uint32_t line =
+                dbg < 0 || !runs(text, source_line(m, dbg)) ? 0 : source_line(m, dbg);
             const bool phi = text.find(" = phi ") != std::string::npos ||
                              text.find(" = landingpad ") != std::string::npos;
             const std::string where = dbg < 0 ? "" : ", !dbg !" + std::to_string(dbg);
@@ -423,7 +439,17 @@ void mark_function(const std::vector<std::string> &ir, std::size_t first, std::s
                    std::vector<std::string> &out)
 {
     FunctionShape shape;
+    shape.braces = &m.braces;
     read_blocks(ir, first, last, shape);
+    for (std::size_t i = first + 1; i < last; i++) {
+        const std::string &text = ir[i];
+        const long dbg = dbg_of(text);
+        if (dbg >= 0 && starts_with(text, "  ") && !starts_with(text, "   ") &&
+            !starts_with(text, "  br label ") && text.find("@llvm.dbg.") == std::string::npos &&
+            text.find("@__sanitizer_cov_trace_pc_guard(") == std::string::npos &&
+            text.find(" = phi ") == std::string::npos)
+            shape.code_lines.insert(source_line(m, dbg));
+    }
     find_loops(shape, unit.loop_lines);
     Marker marker{ir, m, unit_number, function, shape, unit, out};
     out.push_back(ir[first]);

@@ -13,7 +13,8 @@
 //     jump after other code in its block loses its location, and a block
 //     that is nothing but a jump takes the location its predecessors all end
 //     on (none when they end on different lines). A statement that is only
-//     a jump (return; in a void function, break;) so shows on neither side.
+//     a jump (return; in a void function, break;), on a line no other code
+//     is on, keeps its line on both sides.
 //   - after a call into the programs' own code returns, the traces show the
 //     caller's line again when the rest of it runs; gcov sees one function
 //     at a time, for it the line never left. So where the code after such a
@@ -23,6 +24,8 @@
 //
 // Usage: gcov_lines IN.ll OUT.ll [ALSO.ll...]
 //   the programs' functions are those IN and the ALSO files define
+#include "source_braces.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -214,7 +217,7 @@ bool settle(const Function &f, std::size_t b, const std::vector<long> &ends,
 }
 
 // A jump continues the line before it.
-void place_jumps(Function &f, const std::map<long, long> &lines)
+void place_jumps(Function &f, const std::map<long, long> &lines, const std::set<long> &braces)
 {
     // What each block ends on, a block of one jump once its predecessors
     // are settled (for jumps to jumps).
@@ -231,10 +234,21 @@ void place_jumps(Function &f, const std::map<long, long> &lines)
             if (!settled[b] && settle(f, b, ends, settled, lines, ends[b]))
                 settled[b] = changed = true;
     }
+    // A jump that is a statement of its own (return; break;), on a line no
+    // other code is on and not a closing brace, keeps its line, as the
+    // traces show it.
+    std::set<long> code_lines;
+    for (const Block &block : f.blocks)
+        for (const std::string &text : block.code)
+            if (is_code(text) && dbg_of(text) >= 0)
+                code_lines.insert(line_of(lines, dbg_of(text)));
     for (std::size_t b = 0; b < f.blocks.size(); b++) {
         if (f.blocks[b].code.empty() || !is_jump(f.blocks[b].code.back()))
             continue;
         std::string &jump = f.blocks[b].code.back();
+        const long own = dbg_of(jump) >= 0 ? line_of(lines, dbg_of(jump)) : -1;
+        if (own >= 0 && code_lines.count(own) == 0 && braces.count(own) == 0)
+            continue;
         drop_dbg(jump);
         if (only_jump(f.blocks[b]) && ends[b] >= 0)
             jump += ", !dbg !" + std::to_string(ends[b]);
@@ -404,6 +418,7 @@ int main(int argc, char **argv)
     if (!ok)
         return 1;
     const std::map<long, long> lines = location_lines(ir);
+    const std::set<long> braces = brace_lines(ir);
     std::vector<std::string> out;
     std::size_t made = 0;
     for (std::size_t i = 0; i < ir.size(); i++) {
@@ -415,7 +430,7 @@ int main(int argc, char **argv)
         while (last < ir.size() && ir[last] != "}")
             last++;
         Function f = read_function(ir, i, last);
-        place_jumps(f, lines);
+        place_jumps(f, lines, braces);
         resume_after_calls(f, programs, lines, made);
         write_function(f, out);
         i = last;
