@@ -55,7 +55,6 @@ struct Mark {
 };
 
 struct Block {
-    std::string label;
     std::size_t first_line = 0; // index of the label (or of the define) in the IR
     std::size_t last_line = 0;
     std::vector<std::string> successors;
@@ -270,13 +269,13 @@ std::string header_target(const std::string &text,
 void read_blocks(const std::vector<std::string> &ir, std::size_t first, std::size_t last,
                  FunctionShape &shape)
 {
-    shape.blocks.push_back({"", first, first, {}, ""});
+    shape.blocks.push_back({first, first, {}, ""});
     for (std::size_t i = first + 1; i < last; i++) {
         const std::string label = label_of(ir[i]);
         if (!label.empty()) {
             shape.blocks.back().last_line = i - 1;
             shape.by_label[label] = shape.blocks.size();
-            shape.blocks.push_back({label, i, i, {}, ""});
+            shape.blocks.push_back({i, i, {}, ""});
         } else if (is_terminator(ir[i])) {
             for (const std::string &t : labels_in(ir[i]))
                 shape.blocks.back().successors.push_back(t);
