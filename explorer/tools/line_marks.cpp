@@ -26,6 +26,7 @@
 //   UNIT    this source's number among the traced ones (1..4095)
 //   SOURCE  its path from the project root, as the explorer names it
 //   SYMBOL  the name of the table the C++ file defines
+#include "ir_functions.h"
 #include "source_braces.h"
 
 #include <cctype>
@@ -528,17 +529,12 @@ std::vector<std::string> mark_functions(const std::vector<std::string> &ir, cons
 {
     std::vector<std::string> out;
     std::uint32_t function = 0;
-    for (std::size_t i = 0; i < ir.size(); i++) {
-        if (!starts_with(ir[i], "define ")) {
-            out.push_back(ir[i]);
-            continue;
-        }
-        std::size_t last = i;
-        while (last < ir.size() && ir[last] != "}")
-            last++;
-        mark_function(ir, i, last, m, unit_number, function++, unit, out);
-        i = last;
-    }
+    walk_functions(
+        ir,
+        [&](std::size_t first, std::size_t last) {
+            mark_function(ir, first, last, m, unit_number, function++, unit, out);
+        },
+        [&](std::size_t i) { out.push_back(ir[i]); });
     return out;
 }
 

@@ -128,6 +128,25 @@ export async function open(url, { width = 1280, height = 800, context = browser,
   }
   return page;
 }
+// The recorder's JSON for an input, from a module of its own: the page's
+// WebAssembly, which explorer_data.js carries gzipped, unpacked and handed
+// to the loader.
+export async function recorded(page, command, input, source = '0') {
+  return page.evaluate(async (c, t, s) => {
+    const packed = window.explorerModuleGzip;
+    const wasmBinary = typeof packed === 'string' ? await new Response((await fetch(
+      `data:application/gzip;base64,${packed}`)).body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer() : undefined;
+    const module = await window.createExplorer(wasmBinary ? { wasmBinary } : undefined);
+    const run = module.cwrap('explorer_run', 'string', ['string', 'number', 'number', 'string']);
+    const size = module.lengthBytesUTF8(t);
+    const buffer = module._malloc(size + 1);
+    module.stringToUTF8(t, buffer, size + 1);
+    const json = run(c, buffer, size, s);
+    module._free(buffer);
+    return JSON.parse(json);
+  }, command, input, source);
+}
+
 export async function ready(page, timeout = 30000) {
   await page.waitForSelector('body[data-ready="true"]', { timeout })
     .catch((error) => { throw new Error(`${error.message}\n${outside.join('\n')}`); });

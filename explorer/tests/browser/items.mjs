@@ -5,24 +5,7 @@
 // one for the end, a key, a character read and the string's results, a
 // division and the integer's string. The step reached is read from the
 // page's step counter. Each tab starts from its built-in data (Reset).
-import { check, checkSame, group, readStep, stepOf, text, toStep, totalOf, value } from './harness.mjs';
-
-// The recorder's JSON for an input, from a module of its own.
-async function recorded(page, command, input, source = '0') {
-  return page.evaluate(async (c, t, s) => {
-    const packed = window.explorerModuleGzip;
-    const wasmBinary = typeof packed === 'string' ? await new Response((await fetch(
-      `data:application/gzip;base64,${packed}`)).body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer() : undefined;
-    const module = await window.createExplorer(wasmBinary ? { wasmBinary } : undefined);
-    const run = module.cwrap('explorer_run', 'string', ['string', 'number', 'number', 'string']);
-    const size = module.lengthBytesUTF8(t);
-    const buffer = module._malloc(size + 1);
-    module.stringToUTF8(t, buffer, size + 1);
-    const json = run(c, buffer, size, s);
-    module._free(buffer);
-    return JSON.parse(json);
-  }, command, input, source);
-}
+import { check, checkSame, group, readStep, recorded, stepOf, text, toStep, totalOf, value } from './harness.mjs';
 
 // Where each item starts, and the text that names it, from the JSON.
 function expectedItems(command, data) {

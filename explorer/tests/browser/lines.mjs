@@ -6,25 +6,7 @@
 // any other way is shown whole again; and long source lines wrap in the
 // code pane. The JSON is the page's own module's, asked directly, and what
 // each position should show is worked out here from it.
-import { address, check, checkSame, group, open, pressCall, read, text, toStep } from './harness.mjs';
-
-// The recorder's JSON for an input, from a module of its own (handed its
-// WebAssembly unpacked when explorer.js carries it packed).
-async function recorded(page, command, input, source = '0') {
-  return page.evaluate(async (c, t, s) => {
-    const packed = window.explorerModuleGzip;
-    const wasmBinary = typeof packed === 'string' ? await new Response((await fetch(
-      `data:application/gzip;base64,${packed}`)).body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer() : undefined;
-    const module = await window.createExplorer(wasmBinary ? { wasmBinary } : undefined);
-    const run = module.cwrap('explorer_run', 'string', ['string', 'number', 'number', 'string']);
-    const size = module.lengthBytesUTF8(t);
-    const buffer = module._malloc(size + 1);
-    module.stringToUTF8(t, buffer, size + 1);
-    const json = run(c, buffer, size, s);
-    module._free(buffer);
-    return JSON.parse(json);
-  }, command, input, source);
-}
+import { address, check, checkSame, group, open, pressCall, read, recorded, text, toStep } from './harness.mjs';
 
 // Every position of a shortest-path run in walking order, as the JSON has
 // it: a step's calls one after the other, each call's order entry by

@@ -15,8 +15,10 @@
 
 #include "Brindlecot.h"
 #include "Pellimore.h"
+#include "avl_verify.h"
 #include "generated_matrix.h"
 #include "graph.h"
+#include "graph_release.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -179,22 +181,7 @@ void run_dijkstra(const Matrix &matrix, std::uint32_t source)
     std::free(distances);
     std::free(visited);
     std::free(path);
-    for (std::uint32_t i = 0; i < count; i++)
-        for (graph_edge *e = graph[i].edges; e != nullptr;) {
-            graph_edge *next = e->next;
-            std::free(e);
-            e = next;
-        }
-    std::free(graph);
-}
-
-void release(avl_node *node)
-{
-    if (node == nullptr)
-        return;
-    release(node->left);
-    release(node->right);
-    std::free(node);
+    free_graph(graph, count);
 }
 
 // record_avl: insert_node for each key.
@@ -204,7 +191,7 @@ void run_avl(const std::vector<std::int32_t> &keys)
     avl_node *root = nullptr;
     for (const std::int32_t key : keys)
         traced([&] { root = insert_node(root, key); });
-    release(root);
+    avl_free(root);
 }
 
 // record_conversion: the lenient rule, then the strict one, on each string.

@@ -24,6 +24,7 @@
 //
 // Usage: gcov_lines IN.ll OUT.ll [ALSO.ll...]
 //   the programs' functions are those IN and the ALSO files define
+#include "ir_functions.h"
 #include "source_braces.h"
 
 #include <cstdio>
@@ -421,20 +422,15 @@ int main(int argc, char **argv)
     const std::set<long> braces = brace_lines(ir);
     std::vector<std::string> out;
     std::size_t made = 0;
-    for (std::size_t i = 0; i < ir.size(); i++) {
-        if (!starts_with(ir[i], "define ")) {
-            out.push_back(ir[i]);
-            continue;
-        }
-        std::size_t last = i;
-        while (last < ir.size() && ir[last] != "}")
-            last++;
-        Function f = read_function(ir, i, last);
-        place_jumps(f, lines, braces);
-        resume_after_calls(f, programs, lines, made);
-        write_function(f, out);
-        i = last;
-    }
+    walk_functions(
+        ir,
+        [&](std::size_t first, std::size_t last) {
+            Function f = read_function(ir, first, last);
+            place_jumps(f, lines, braces);
+            resume_after_calls(f, programs, lines, made);
+            write_function(f, out);
+        },
+        [&](std::size_t i) { out.push_back(ir[i]); });
     std::ofstream file(argv[2]);
     for (const std::string &text : out)
         file << text << '\n';
