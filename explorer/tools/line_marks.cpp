@@ -400,7 +400,8 @@ struct Marker {
     {
         if (!starts_with(text, "  br label "))
             return true;
-        return shape.code_lines.count(line) == 0 && shape.braces->count(static_cast<long>(line)) == 0;
+        return shape.code_lines.count(line) == 0 &&
+               shape.braces->count(static_cast<long>(line)) == 0;
     }
 
     void block(std::size_t b)
