@@ -217,11 +217,10 @@ bool settle(const Function &f, std::size_t b, const std::vector<long> &ends,
     return true;
 }
 
-// A jump continues the line before it.
-void place_jumps(Function &f, const std::map<long, long> &lines, const std::set<long> &braces)
+// What each block ends on, a block of one jump once its predecessors are
+// settled (for jumps to jumps).
+std::vector<long> block_ends(const Function &f, const std::map<long, long> &lines)
 {
-    // What each block ends on, a block of one jump once its predecessors
-    // are settled (for jumps to jumps).
     std::vector<long> ends(f.blocks.size(), -1);
     std::vector<bool> settled(f.blocks.size());
     for (std::size_t b = 0; b < f.blocks.size(); b++) {
@@ -235,14 +234,27 @@ void place_jumps(Function &f, const std::map<long, long> &lines, const std::set<
             if (!settled[b] && settle(f, b, ends, settled, lines, ends[b]))
                 settled[b] = changed = true;
     }
-    // A jump that is a statement of its own (return; break;), on a line no
-    // other code is on and not a closing brace, keeps its line, as the
-    // traces show it.
+    return ends;
+}
+
+// The lines some code other than a jump is on.
+std::set<long> code_lines_of(const Function &f, const std::map<long, long> &lines)
+{
     std::set<long> code_lines;
     for (const Block &block : f.blocks)
         for (const std::string &text : block.code)
             if (is_code(text) && dbg_of(text) >= 0)
                 code_lines.insert(line_of(lines, dbg_of(text)));
+    return code_lines;
+}
+
+// A jump continues the line before it, but for a jump that is a statement
+// of its own (return; break;), on a line no other code is on and not a
+// closing brace, which keeps its line, as the traces show it.
+void place_jumps(Function &f, const std::map<long, long> &lines, const std::set<long> &braces)
+{
+    const std::vector<long> ends = block_ends(f, lines);
+    const std::set<long> code_lines = code_lines_of(f, lines);
     for (std::size_t b = 0; b < f.blocks.size(); b++) {
         if (f.blocks[b].code.empty() || !is_jump(f.blocks[b].code.back()))
             continue;
