@@ -7,6 +7,7 @@ import { memoryHeading, arrayRow } from './memory.js';
 import { plural } from './text.js';
 import { choice, typed } from './ask.js';
 import { randomInt, range } from './random.js';
+import { listItems } from './items.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -51,13 +52,7 @@ export function binarySteps(data) {
  * @returns {import('./types').Item[]}
  */
 export function binaryItems(data) {
-  let first = 0;
-  return data.items.map((item) => {
-    const at = first;
-    first += item.divisions.length + 1;
-    const call = item.calls.find((c) => c.name === 'binary_convert');
-    return { first: at, label: call ? call.text : item.note };
-  });
+  return listItems(data.items, (item) => item.divisions.length + 1, 'binary_convert');
 }
 
 /**

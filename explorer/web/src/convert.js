@@ -8,6 +8,7 @@ import { memoryHeading, arrayRow } from './memory.js';
 import { bits32 } from './text.js';
 import { choice, typed } from './ask.js';
 import { randomInt } from './random.js';
+import { listItems } from './items.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -83,13 +84,7 @@ export function convertSteps(data) {
  * @returns {import('./types').Item[]}
  */
 export function convertItems(data) {
-  let first = 0;
-  return data.items.map((item) => {
-    const at = first;
-    first += item.digits.length + 1;
-    const call = item.calls.find((c) => c.name === 'decimal_convert');
-    return { first: at, label: call ? call.text : item.note };
-  });
+  return listItems(data.items, (item) => item.digits.length + 1, 'decimal_convert');
 }
 
 /**

@@ -7,6 +7,27 @@
 /** @typedef {import('./types').Item} Item */
 
 /**
+ * The items of a run made of a list (strings, integers) in which each
+ * element takes stepsOf(element) steps, one after the other: each item
+ * starts where the one before ended and is named by its call of the
+ * program's function called name, or by its note without one.
+ * @template {{ calls: { name: string, text: string }[], note: string }} T
+ * @param {T[]} list
+ * @param {(element: T) => number} stepsOf
+ * @param {string} name
+ * @returns {Item[]}
+ */
+export function listItems(list, stepsOf, name) {
+  let first = 0;
+  return list.map((element) => {
+    const at = first;
+    first += stepsOf(element);
+    const call = element.calls.find((c) => c.name === name);
+    return { first: at, label: call ? call.text : element.note };
+  });
+}
+
+/**
  * The place of the last of length ascending values at or before index
  * (value k being valueAt(k)): -1 for none.
  * @param {number} length
