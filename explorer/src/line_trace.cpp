@@ -165,15 +165,8 @@ void explorer_trace_block(const std::uint32_t *guard)
 {
     on_mark(*guard);
 }
-void explorer_trace_line(std::uint32_t mark)
-{
-    on_mark(mark);
-}
-void explorer_trace_call(std::uint32_t mark)
-{
-    on_mark(mark);
-}
-void explorer_trace_return(std::uint32_t mark)
+// Every other mark: a line begins, a call is made or returns.
+void explorer_trace_mark(std::uint32_t mark)
 {
     on_mark(mark);
 }

@@ -76,16 +76,13 @@ Outcome run_convert(const Request &request)
 
 Outcome run_program(const Request &request)
 {
-    const char *name = nullptr;
-    const ReadResult read =
-        read_program(request.from_arguments
-                         ? (request.arguments.size() == 1 ? request.arguments[0] : std::string(" "))
-                         : request.text,
-                     name);
     if (request.from_arguments && request.arguments.size() > 1)
         return {2, "",
                 "expected one program's name, found " + std::to_string(request.arguments.size()) +
                     " arguments"};
+    const char *name = nullptr;
+    const ReadResult read =
+        read_program(request.from_arguments ? request.arguments[0] : request.text, name);
     if (!read.ok())
         return refused(read);
     const ProgramRun run = record_program(name);

@@ -10,12 +10,12 @@
 //     init are renamed to the explorer's own, so no sanitizer runtime, a
 //     fuzzer's for one, ever renumbers or counts them);
 //   - where the debug line changes inside a block, a call to
-//     explorer_trace_line(mark) goes before the first instruction of the
+//     explorer_trace_mark(mark) goes before the first instruction of the
 //     new line;
-//   - around every call the code makes, explorer_trace_call(mark) before it
-//     and explorer_trace_return(mark) after it, so that the lines of the
-//     callee nest inside the caller's line and the caller's frame is known
-//     again when the call returns.
+//   - around every call the code makes, a mark before it and one after it
+//     (explorer_trace_mark too; the table says which mark is which), so that
+//     the lines of the callee nest inside the caller's line and the caller's
+//     frame is known again when the call returns.
 // Every line comes from the !dbg location of an instruction the compiler
 // emitted; lines outside the source itself (headers, the library) report
 // nothing. Loops are the compiler's own: a branch tagged !llvm.loop is a
@@ -371,7 +371,7 @@ struct Marker {
             unit.marks[walk.first_mark].line == 0)
             unit.marks[walk.first_mark].line = line;
         else
-            out.push_back(mark_call("explorer_trace_line", new_mark(line_start, line, b)) + where);
+            out.push_back(mark_call("explorer_trace_mark", new_mark(line_start, line, b)) + where);
         walk.current = line;
         walk.fresh = false;
     }
@@ -382,11 +382,10 @@ struct Marker {
               const std::string &where)
     {
         const std::uint32_t at = line != 0 ? line : walk.current;
-        out.push_back(mark_call("explorer_trace_call", new_mark(call_made, at, b)) + where);
+        out.push_back(mark_call("explorer_trace_mark", new_mark(call_made, at, b)) + where);
         out.push_back(text);
         if (text.find("invoke ") == std::string::npos)
-            out.push_back(mark_call("explorer_trace_return", new_mark(call_returned, at, b)) +
-                          where);
+            out.push_back(mark_call("explorer_trace_mark", new_mark(call_returned, at, b)) + where);
         walk.fresh = true;
         walk.called = true;
     }
@@ -595,9 +594,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "line_marks: %s has no coverage guards\n", argv[1]);
         return 1;
     }
-    out.push_back("declare void @explorer_trace_line(i32)");
-    out.push_back("declare void @explorer_trace_call(i32)");
-    out.push_back("declare void @explorer_trace_return(i32)");
+    out.push_back("declare void @explorer_trace_mark(i32)");
 
     std::ofstream ll(argv[2]);
     for (const std::string &text : out)
