@@ -394,8 +394,7 @@ function showWalk(panel, rewrite) {
 
 /** @param {Panel} panel */
 function callCount(panel) {
-  const step = panel.steps[panel.index];
-  return step ? (step.calls || []).length + (step.ownCalls || []).length : 0;
+  return panel.steps[panel.index] ? callsOf(panel)(panel.index).length : 0;
 }
 
 /** @param {Panel} panel */
