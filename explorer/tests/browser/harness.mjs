@@ -69,12 +69,22 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
 export function serve(dir) {
   return http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
+    // Ready at the load event, as an empty page can only be.
+    const readyAtLoad = '<script>addEventListener("load", () => ' +
+      '{ window.readyMs = performance.now(); document.body.dataset.ready = "true"; });</script>';
     if (name === '__empty.html') {
       // The empty page the page's time to ready is compared with.
       response.writeHead(200, { 'Content-Type': 'text/html' });
       response.end('<!doctype html><html lang="en"><head><meta charset="utf-8"><title>empty</title>' +
-        '<link rel="icon" href="data:,"></head><body><p>empty</p><script>addEventListener("load", () => ' +
-        '{ window.readyMs = performance.now(); document.body.dataset.ready = "true"; });</script></body></html>');
+        `<link rel="icon" href="data:,"></head><body><p>empty</p>${readyAtLoad}</body></html>`);
+      return;
+    }
+    if (name === '__static.html') {
+      // The page's own HTML and style sheet without its scripts: what any
+      // page of these controls costs before a line of its script runs.
+      const html = fs.readFileSync(path.join(dir, 'index.html'), 'utf8').replace(/<script\b[^>]*>[^]*?<\/script>/g, '');
+      response.writeHead(200, { 'Content-Type': 'text/html' });
+      response.end(html.replace('</body>', `${readyAtLoad}</body>`));
       return;
     }
     const file = path.join(dir, name === '' ? 'index.html' : name);

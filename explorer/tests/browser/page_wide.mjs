@@ -59,7 +59,8 @@ export async function beforeReady() {
     const rounds = [];
     for (let round = 0; round < 5; round++) {
       const times = {};
-      for (const [name, url] of [['empty', `${address}__empty.html`], ['page', address]]) {
+      for (const [name, url] of [['empty', `${address}__empty.html`], ['static', `${address}__static.html`],
+        ['page', address]]) {
         const context = await browser.createBrowserContext();
         const page = await open(null, { context });
         // When the body says it is ready, by the page's own figure where it
@@ -82,9 +83,12 @@ export async function beforeReady() {
     const median = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length / 2)];
     const pageMs = median(rounds.map((r) => r.page));
     const emptyMs = median(rounds.map((r) => r.empty));
-    console.log(`time to ready, ${rounds.length} rounds (page/empty, ms): ` +
-      `${rounds.map((r) => `${r.page.toFixed(0)}/${r.empty.toFixed(0)}`).join(' ')}; the medians:`);
+    const staticMs = median(rounds.map((r) => r.static));
+    console.log(`time to ready, ${rounds.length} rounds (page/static/empty, ms): ` +
+      `${rounds.map((r) => `${r.page.toFixed(0)}/${r.static.toFixed(0)}/${r.empty.toFixed(0)}`).join(' ')}; the medians:`);
     console.log(`ready: ${pageMs.toFixed(0)} ms; empty page: ${emptyMs.toFixed(0)} ms; ratio ${(pageMs / emptyMs).toFixed(2)}`);
+    console.log(`the page's HTML and style alone, no script: ${staticMs.toFixed(0)} ms; ` +
+      `ratio ${(staticMs / emptyMs).toFixed(2)}`);
   });
 }
 
