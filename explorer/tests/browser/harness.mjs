@@ -66,12 +66,13 @@ export async function group(name, body) {
 // ---- a static server on a free loopback port ----
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+// The empty and static pages are ready at their load event, as an empty
+// page can only be.
+const readyAtLoad = '<script>addEventListener("load", () => ' +
+  '{ window.readyMs = performance.now(); document.body.dataset.ready = "true"; });</script>';
 export function serve(dir) {
   return http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
-    // Ready at the load event, as an empty page can only be.
-    const readyAtLoad = '<script>addEventListener("load", () => ' +
-      '{ window.readyMs = performance.now(); document.body.dataset.ready = "true"; });</script>';
     if (name === '__empty.html') {
       // The empty page the page's time to ready is compared with.
       response.writeHead(200, { 'Content-Type': 'text/html' });
