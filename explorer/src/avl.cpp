@@ -210,36 +210,53 @@ void name_inner_calls(AvlStep &step)
          inserting});
 }
 
-// Watches the nodes on the key's path line by line: each height and link a
-// line changed, with its new value ("null" for no child).
+// Watches the nodes on the key's path line by line, and every node a line
+// links to one of them (the new node, once attached): each height and link
+// a line changed, with its new value ("null" for no child). A node starts
+// being watched as it is when first linked, so make_node's own writes,
+// made before anything points at the node, are not among them.
 LineWatch path_watch(const std::vector<avl_node *> &path)
 {
     // Each node's fields as they were after the last line, compared as they
     // are (a key is looked up only for a link that changed).
-    struct Fields {
+    struct Watched {
+        const avl_node *node;
         std::int32_t height;
         const avl_node *left;
         const avl_node *right;
     };
-    std::vector<Fields> seen;
+    std::vector<Watched> seen;
     for (const avl_node *n : path)
-        seen.push_back({n->height, n->left, n->right});
-    return [path, seen](std::size_t at, std::vector<LineWrite> &writes) mutable {
+        seen.push_back({n, n->height, n->left, n->right});
+    return [seen](std::size_t at, std::vector<LineWrite> &writes) mutable {
         const auto text = [](const avl_node *child) {
             return child == nullptr ? std::string("null") : std::to_string(child->key);
         };
-        for (std::size_t i = 0; i < path.size(); i++) {
-            const avl_node *n = path[i];
+        const auto watch = [&seen](const avl_node *n) {
+            if (n == nullptr)
+                return;
+            for (const Watched &w : seen)
+                if (w.node == n)
+                    return;
+            seen.push_back({n, n->height, n->left, n->right});
+        };
+        // Indexed: watch() may append to seen.
+        for (std::size_t i = 0; i < seen.size(); i++) {
+            const avl_node *n = seen[i].node;
             const auto slot = [n](const char *field) {
                 return "node " + std::to_string(n->key) + " " + field;
             };
             if (n->height != seen[i].height)
                 writes.push_back({at, slot("height"), std::to_string(n->height)});
-            if (n->left != seen[i].left)
+            if (n->left != seen[i].left) {
                 writes.push_back({at, slot("left"), text(n->left)});
-            if (n->right != seen[i].right)
+                watch(n->left);
+            }
+            if (n->right != seen[i].right) {
                 writes.push_back({at, slot("right"), text(n->right)});
-            seen[i] = {n->height, n->left, n->right};
+                watch(n->right);
+            }
+            seen[i] = {n, n->height, n->left, n->right};
         }
     };
 }

@@ -204,6 +204,52 @@ TracedLines line_trace_end()
     return out;
 }
 
+TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t to)
+{
+    TracedLines out;
+    to = std::min(to, lines.order.size());
+    if (from >= to)
+        return out;
+    out.files = lines.files;
+    out.order.assign(lines.order.begin() + static_cast<std::ptrdiff_t>(from),
+                     lines.order.begin() + static_cast<std::ptrdiff_t>(to));
+    // The file the part starts in, as the switch the whole trace made last.
+    std::size_t file = 0;
+    for (const auto &s : lines.switches) {
+        if (s.first <= from)
+            file = s.second;
+        else if (s.first < to)
+            out.switches.emplace_back(s.first - from, s.second);
+    }
+    if (file != 0)
+        out.switches.insert(out.switches.begin(), {0, file});
+    for (const TracedLoop &loop : lines.loops) {
+        TracedLoop part{loop.line, {}, std::min(loop.end, to) - std::min(loop.end, from)};
+        for (const std::size_t start : loop.starts)
+            if (start >= from && start < to)
+                part.starts.push_back(start - from);
+        if (!part.starts.empty())
+            out.loops.push_back(std::move(part));
+    }
+    for (const LineWrite &w : lines.writes)
+        if (w.at >= from && w.at < to)
+            out.writes.push_back({w.at - from, w.slot, w.value});
+    return out;
+}
+
+std::vector<TracedLines> split_at_iterations(const TracedLines &lines, std::size_t count)
+{
+    std::vector<TracedLines> parts;
+    if (count == 0 || lines.loops.empty() || lines.loops.front().starts.size() != count)
+        return parts;
+    const TracedLoop &loop = lines.loops.front();
+    for (std::size_t k = 0; k < count; k++)
+        parts.push_back(slice_lines(lines, k == 0 ? 0 : loop.starts[k],
+                                    k + 1 < count ? loop.starts[k + 1] : loop.end));
+    parts.push_back(slice_lines(lines, loop.end, lines.order.size()));
+    return parts;
+}
+
 namespace
 {
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <map>
 #include <random>
@@ -99,6 +100,29 @@ std::vector<std::int32_t> changed_keys(const std::map<std::int32_t, NodeState> &
     return changed;
 }
 
+// The tree after an insertion as its line writes make it: before, with the
+// new node as make_node leaves it (height 0, no children), then each write
+// of insert_node's lines ("node 2 left" = "1", "null" for no child) in
+// order. Equal to the tree insert_node built only when no write was missed.
+std::map<std::int32_t, NodeState> written(std::map<std::int32_t, NodeState> tree,
+                                          const AvlStep &step)
+{
+    if (!step.duplicate && !step.failed)
+        tree.insert({step.key, {step.key, 0, no_key, no_key}});
+    for (const LineWrite &w : step.calls.front().lines.writes) {
+        std::int32_t key = 0;
+        char field[8] = {};
+        EXPECT_EQ(std::sscanf(w.slot.c_str(), "node %d %7s", &key, field), 2) << w.slot;
+        NodeState &n = tree.at(key);
+        const std::int64_t value = w.value == "null" ? no_key : std::stoll(w.value);
+        if (std::string(field) == "height")
+            n.height = static_cast<std::int32_t>(value);
+        else
+            (std::string(field) == "left" ? n.left : n.right) = value;
+    }
+    return tree;
+}
+
 // The page's caption of a step says what its note says, in the note's words:
 // "insert 30: single_rotate_right at 10 lifts 20" beside "insert 30: path
 // 10 20; single_rotate_right at 10 lifts 20".
@@ -148,6 +172,12 @@ TEST(RecordAvl, ExplainsEveryStepOfGeneratedKeys)
                 recorded.push_back(n.key);
             std::sort(recorded.begin(), recorded.end());
             ASSERT_EQ(recorded, changed_keys(before, after));
+            if (line_traces_built()) {
+                const std::map<std::int32_t, NodeState> replayed_lines = written(before, step);
+                ASSERT_EQ(replayed_lines.size(), after.size());
+                for (const auto &[key, state] : after)
+                    ASSERT_TRUE(same(replayed_lines.at(key), state)) << "lines' node " << key;
+            }
 
             apply_step(replayed, step);
             ASSERT_EQ(replayed.root, built.root != nullptr ? built.root->key : no_key);

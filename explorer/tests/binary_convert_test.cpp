@@ -62,4 +62,45 @@ TEST(RecordBinary, DivisionsGiveTheDigitsInReverse)
     }
 }
 
+// Each division's step walks its own iteration of binary_convert's loop
+// and the string's step the lines after it: the parts, put together, are
+// the call's lines and writes, and every write of binary[k] falls in
+// division k's part.
+TEST(RecordBinary, EachDivisionWalksItsOwnIteration)
+{
+    if (!line_traces_built())
+        GTEST_SKIP() << "a build without line traces";
+    std::mt19937 rng(31);
+    for (int n = 0; n < 300; n++) {
+        const auto v = static_cast<std::int32_t>(n < 20 ? n - 4 : static_cast<std::int32_t>(rng()));
+        SCOPED_TRACE(v);
+        const BinaryRun run = record_binary(v);
+        const TracedLines &whole = run.calls.front().lines;
+        const std::vector<TracedLines> parts = split_at_iterations(whole, run.divisions.size());
+        if (run.divisions.empty()) {
+            EXPECT_TRUE(parts.empty());
+            continue;
+        }
+        ASSERT_EQ(parts.size(), run.divisions.size() + 1);
+        std::vector<std::uint32_t> order;
+        std::vector<std::string> writes;
+        for (std::size_t k = 0; k < parts.size(); k++) {
+            for (const LineWrite &w : parts[k].writes) {
+                if (k < run.divisions.size())
+                    EXPECT_EQ(w.slot, "binary[" + std::to_string(k) + "]");
+                writes.push_back(std::to_string(order.size() + w.at) + " " + w.slot + " " +
+                                 w.value);
+            }
+            if (k < run.divisions.size())
+                EXPECT_EQ(parts[k].loops.size(), 1u) << "division " << k;
+            order.insert(order.end(), parts[k].order.begin(), parts[k].order.end());
+        }
+        EXPECT_EQ(order, whole.order);
+        std::vector<std::string> expected;
+        for (const LineWrite &w : whole.writes)
+            expected.push_back(std::to_string(w.at) + " " + w.slot + " " + w.value);
+        EXPECT_EQ(writes, expected);
+    }
+}
+
 } // namespace

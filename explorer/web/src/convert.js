@@ -45,7 +45,9 @@ export function convertSteps(data) {
     const stopAt = stopPosition(item);
     const refused = item.stop && item.stop.reason === 'too_long' ? ` ${item.stop.note};` : '';
     const lines = () => data.items.slice(0, n).map((i) => i.lenientLine + i.strictLine).join('');
-    const running = item.calls.filter((c) => c.name === 'decimal_convert').slice(0, 1);
+    // Wendlecrest's call, first of the string's, as each character's step
+    // ran it: that character's lines alone.
+    const running = item.calls[0];
     item.digits.forEach((d, k) => {
       const stop = item.stop && stopAt === d.position ? ` ${item.stop.note}` : '';
       const note = `${item.note}${k === 0 ? refused : ''} ${d.note}${stop}`;
@@ -60,7 +62,7 @@ export function convertSteps(data) {
         }
         return parts;
       };
-      steps.push({ ask, note, label: note, calls: running, ownCalls: d.calls, lines,
+      steps.push({ ask, note, label: note, calls: [{ ...running, lines: d.lines }], ownCalls: d.calls, lines,
         draw: (panel) => drawConversion(panel, item, k + 1, false),
         table: (panel) => conversionTable(panel, item),
         memory: (_, parent) => conversionMemory(parent, item, k + 1, false) });

@@ -2,7 +2,7 @@
 // characters as decimal_convert reads them from the right, both rules'
 // results and, for the strict rule, why it stops.
 import { object, array, string, number, boolean, nothing, either, oneOf } from './shape.js';
-import { callShape } from './call_json.js';
+import { callShape, linesShape } from './call_json.js';
 
 export const convertShape = object({
   ok: boolean,
@@ -14,6 +14,9 @@ export const convertShape = object({
     digits: array(object({
       position: number, char: string, bit: number, adds: number, value: number, note: string,
       footer: array(string), calls: array(callShape),
+      // The lines of Wendlecrest's call (the first of the string's calls)
+      // that reading this character ran.
+      lines: either(nothing, linesShape),
     })),
     lenient: number,
     strict: number,
