@@ -6,6 +6,8 @@
 #ifndef EXPLORER_CAPTURE_H
 #define EXPLORER_CAPTURE_H
 
+#include "line_trace.h"
+
 #include <string>
 
 // One redirection: where the call's output starts in the file, and the
@@ -34,6 +36,22 @@ template <typename Call> std::string printed(Call call)
 {
     const Capture capture = capture_begin();
     call();
+    return capture_end(capture);
+}
+
+// Returns what call writes to standard output, and sets lines to the lines
+// call ran, each line that wrote with an "output" write of what it wrote.
+template <typename Call> std::string printed_lines(Call call, TracedLines &lines)
+{
+    const Capture capture = capture_begin();
+    std::size_t shown = 0; // bytes of output already given to a line
+    const LineWatch printing = [&](std::size_t at, std::vector<LineWrite> &writes) {
+        const std::string so_far = capture_so_far(capture);
+        if (so_far.size() > shown)
+            writes.push_back({at, "output", so_far.substr(shown)});
+        shown = so_far.size();
+    };
+    lines = traced_lines(call, printing);
     return capture_end(capture);
 }
 

@@ -136,8 +136,7 @@ void keep_arrays(DijkstraStep &step, const Arrays &a)
     step.calls.back().site =
         step.kind == DijkstraStepKind::seed ? seed_block_site : visit_block_site;
     Call &block = step.calls.back();
-    step.block =
-        printed([&] { block.lines = traced_lines([&] { print_distance(a.distances, a.count); }); });
+    step.block = printed_lines([&] { print_distance(a.distances, a.count); }, block.lines);
 }
 
 // The source's distance and flag, then init_distance_map over its edges.
@@ -282,10 +281,8 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
         run.order.push_back(static_cast<std::uint32_t>(a.path[i]));
     TracedLines plain;
     TracedLines arrows;
-    run.path_plain =
-        printed([&] { plain = traced_lines([&] { plain_print_path(a.path, count); }); });
-    run.path_arrows =
-        printed([&] { arrows = traced_lines([&] { arrow_print_path(a.path, count); }); });
+    run.path_plain = printed_lines([&] { plain_print_path(a.path, count); }, plain);
+    run.path_arrows = printed_lines([&] { arrow_print_path(a.path, count); }, arrows);
     run.end_calls.push_back({{"print_path", loop.path},
                              "print_path(path, " + n + ")",
                              "the visiting order (Marrowfen's)",

@@ -80,16 +80,7 @@ ProgramRun record_program(const char *name)
     run.name = program.name;
     run.path = program.path;
     run.call = {{"main", program.path}, "main()", "", {}};
-    std::size_t shown = 0; // bytes of output already given to a line
-    const Capture capture = capture_begin();
-    const LineWatch printing = [&](std::size_t at, std::vector<LineWrite> &writes) {
-        const std::string so_far = capture_so_far(capture);
-        if (so_far.size() > shown)
-            writes.push_back({at, "output", so_far.substr(shown)});
-        shown = so_far.size();
-    };
-    run.call.lines = traced_lines([&] { run.status = program.main(); }, printing);
-    run.output = capture_end(capture);
+    run.output = printed_lines([&] { run.status = program.main(); }, run.call.lines);
     run.call.result = std::to_string(run.status);
     return run;
 }

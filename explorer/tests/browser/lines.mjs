@@ -38,6 +38,38 @@ function expectedWalk(data) {
   return walk;
 }
 
+// The state after each position of the walk, the test's own model of the
+// programs' run: the allocations leave every distance INF, every flag 0
+// and every path slot -1; the driver sets the source's distance to 0 and
+// its flag to 1 just before its set_path call; then each line's writes
+// land in the order the lines ran. The output is print_graph's listing,
+// then what each line printed; the final step's lines print Marrowfen's
+// path beside Quillstep's, which the output (Quillstep's) shows only with
+// the step whole.
+function expectedStates(data, want) {
+  const n = data.count;
+  const arrays = { distances: new Array(n).fill('INF'), visited: new Array(n).fill('0'), path: new Array(n).fill('-1') };
+  let output = data.listing;
+  const calls = [...data.steps.map((s) => s.calls), data.endCalls];
+  const last = calls.length - 1;
+  return want.map((w) => {
+    const call = w.call === null ? null : calls[w.step][w.call];
+    if (call && w.step === 0 && call.name === 'set_path' && w.p === 0) {
+      arrays.distances[data.source] = '0';
+      arrays.visited[data.source] = '1';
+    }
+    for (const x of w.writes || []) {
+      if (x.slot === 'output') {
+        if (w.step !== last) output += x.value;
+        continue;
+      }
+      const [, array, slot] = /^(\w+)\[(\d+)\]$/.exec(x.slot);
+      arrays[array][Number(slot)] = x.value;
+    }
+    return { distances: arrays.distances.slice(), visited: arrays.visited.slice(), path: arrays.path.slice(), output };
+  });
+}
+
 // What the page shows of the walk: the step, the marked lines of the code
 // pane's listing with the file its heading names, the iteration, the
 // pressed call, the line's writes in the memory pane, the line buttons.
@@ -64,6 +96,13 @@ function lineView(command) {
     written: [...memory.querySelectorAll('.slot.written')].map((s) =>
       `${s.closest('.row').getAttribute('aria-label').split('[')[0]}[${s.dataset.slot}]`),
     place: section.querySelector('.line-place').textContent,
+    // The three arrays as the memory pane shows them, each node's distance
+    // and visited mark as drawn, and the output pane.
+    arrays: Object.fromEntries(['distances', 'visited', 'path'].map((name) => [name,
+      [...memory.querySelectorAll(`.row[aria-label^="${name}["] .slot`)].map((slot) => slot.children[1].firstChild.nodeValue)])),
+    drawn: [...document.querySelectorAll(`#${command}-svg g.node[data-node]`)].map((g) => ({
+      distance: (g.querySelector('text.dist') || { textContent: null }).textContent, visited: g.classList.contains('visited') })),
+    output: section.querySelector('pre.lines').textContent,
     next: section.querySelector('.next-line').disabled,
     back: section.querySelector('.back-line').disabled,
   };
@@ -71,10 +110,29 @@ function lineView(command) {
 
 const stepOfCounter = (counter) => Number((counter.match(/Step (\d+) of/) || [])[1]) - 1;
 
+// The faults of the state a position shows, against the model's: the
+// memory pane's arrays, the drawing's distances and visited marks, and
+// the output so far.
+function stateFaults(view, state) {
+  const found = [];
+  for (const name of ['distances', 'visited', 'path']) {
+    if (JSON.stringify(view.arrays[name]) !== JSON.stringify(state[name])) {
+      found.push(`${name} shows ${view.arrays[name].join(' ')}, not ${state[name].join(' ')}`);
+    }
+  }
+  const distances = view.drawn.map((d) => d.distance);
+  const visited = view.drawn.map((d) => (d.visited ? '1' : '0'));
+  if (JSON.stringify(distances) !== JSON.stringify(state.distances) || JSON.stringify(visited) !== JSON.stringify(state.visited)) {
+    found.push(`the drawing shows distances ${distances.join(' ')} and visited ${visited.join('')}`);
+  }
+  if (view.output !== state.output) found.push(`the output ends "${view.output.slice(-60)}", not "${state.output.slice(-60)}"`);
+  return found;
+}
+
 // The faults of one position's view against what the JSON says of it;
 // ranBefore is the set of "file:line" the step ran before it.
-function faults(view, want, ranBefore, fileLines) {
-  const found = [];
+function faults(view, want, ranBefore, fileLines, state) {
+  const found = state ? stateFaults(view, state) : [];
   if (stepOfCounter(view.counter) !== want.step) found.push(`at ${view.counter}, not step ${want.step + 1}`);
   if (want.line === null) {
     if (view.current.length || view.place) found.push(`a line is marked in a step without lines: ${view.place}`);
@@ -120,8 +178,9 @@ function pressInPage(page, selector, count) {
 }
 
 // The faults of views, each seen at want[at(n)]: each position held to
-// what the JSON says of it, with the lines its step ran before it.
-function walkFaults(views, want, at) {
+// what the JSON says of it, with the lines its step ran before it, and,
+// given the model's states, to the state after it.
+function walkFaults(views, want, at, states = null) {
   const files = new Map();
   const fileLines = (file) => {
     if (!files.has(file)) files.set(file, read(file).split('\n'));
@@ -133,7 +192,9 @@ function walkFaults(views, want, at) {
     const position = want[k];
     const ranBefore = new Set(want.slice(0, k).filter((w) => w.step === position.step && w.line !== null)
       .map((w) => `${w.file}:${w.line}`));
-    for (const fault of faults(view, position, ranBefore, fileLines)) found.push(`position ${k + 1}: ${fault}`);
+    for (const fault of faults(view, position, ranBefore, fileLines, states && states[k])) {
+      found.push(`position ${k + 1}: ${fault}`);
+    }
   });
   return found.slice(0, 12);
 }
@@ -157,14 +218,22 @@ export default async function lines({ page, builtinMatrix }) {
     'the run has lines that write, lines inside loops and lines in more than one file to show');
     await page.click('#dijkstra-first');
     const start = await page.evaluate(lineView, 'dijkstra');
-    check(start.current.length === 0 && start.place === '' && !start.next && start.back,
-      'the first step opens whole: no line marked, Next line on and Back line off', JSON.stringify(start));
+    check(start.current.length === 0 && start.place === '' && !start.next && !start.back,
+      'the first step opens whole: no line marked, Next line and Back line on', JSON.stringify(start));
 
-    const forward = await pressInPage(page, '#dijkstra-next-line', want.length);
-    const forwardFaults = walkFaults(forward, want, (n) => n);
+    // A whole step stands as after its last line: Back line walks back
+    // through its own lines to the run's first.
+    const states = expectedStates(data, want);
+    const seeding = want.filter((w) => w.step === 0).length;
+    const intoSeed = await pressInPage(page, '#dijkstra-back-line', seeding);
+    const seedFaults = walkFaults(intoSeed, want, (n) => seeding - 1 - n, states);
+    check(seedFaults.length === 0, `Back line from the first step walks back its ${seeding} lines, each with ` +
+      'the arrays, the drawing and the output as they stand after that line', seedFaults.join('\n'));
+    const forward = await pressInPage(page, '#dijkstra-next-line', want.length - 1);
+    const forwardFaults = walkFaults(forward, want, (n) => n + 1, states);
     check(forwardFaults.length === 0,
       `Next line marks each of the run's ${want.length} positions in order, in its file, with the lines run before, ` +
-      'the iteration, the call and the write', forwardFaults.join('\n'));
+      'the iteration, the call, the write, and the arrays, the drawing and the output after it', forwardFaults.join('\n'));
     const end = forward[forward.length - 1];
     check(end.next && !end.back, 'at the run\'s last line Next line is off and Back line on');
 
@@ -204,20 +273,25 @@ export default async function lines({ page, builtinMatrix }) {
     await toStep(page, 'dijkstra', 2);
     await page.click('#dijkstra-next-line');
     let view = await page.evaluate(lineView, 'dijkstra');
-    check(stepOfCounter(view.counter) === 2 && view.current.length === 1 && view.current[0].line === firstOf(2).line,
-      'Next line from a whole step marks its first line', JSON.stringify(view.current));
+    check(stepOfCounter(view.counter) === 3 && view.current.length === 1 && view.current[0].line === firstOf(3).line,
+      'Next line from a whole step, which stands after its last line, marks the next step\'s first line',
+      JSON.stringify(view.current));
+    await page.click('#dijkstra-back-line');
+    view = await page.evaluate(lineView, 'dijkstra');
+    check(stepOfCounter(view.counter) === 2 && view.current.length === 1 && view.current[0].line === lastOf(2).line &&
+      view.file === lastOf(2).file, 'Back line from a step\'s first line marks the step before\'s last line',
+    JSON.stringify(view.current));
     await page.click('#dijkstra-next');
     view = await page.evaluate(lineView, 'dijkstra');
     check(stepOfCounter(view.counter) === 3 && view.current.length === 0 && view.place === '' && view.heading === null,
       'Next (the step control) shows the next step whole', JSON.stringify(view));
     await page.click('#dijkstra-back-line');
     view = await page.evaluate(lineView, 'dijkstra');
-    check(stepOfCounter(view.counter) === 2 && view.current.length === 1 && view.current[0].line === lastOf(2).line &&
-      view.file === lastOf(2).file, 'Back line from a whole step marks the step before\'s last line',
-    JSON.stringify(view.current));
+    check(stepOfCounter(view.counter) === 3 && view.current.length === 1 && view.current[0].line === lastOf(3).line &&
+      view.file === lastOf(3).file, 'Back line from a whole step marks its own last line', JSON.stringify(view.current));
     await page.click('#dijkstra-next-line');
     view = await page.evaluate(lineView, 'dijkstra');
-    check(stepOfCounter(view.counter) === 3 && view.current.length === 1 && view.current[0].line === firstOf(3).line,
+    check(stepOfCounter(view.counter) === 4 && view.current.length === 1 && view.current[0].line === firstOf(4).line,
       'Next line past a step\'s last line marks the next step\'s first', JSON.stringify(view.current));
     await toStep(page, 'dijkstra', 1);
     view = await page.evaluate(lineView, 'dijkstra');

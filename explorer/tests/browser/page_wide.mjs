@@ -904,32 +904,36 @@ async function binaryWalks(page, values) {
   const walks = [];
   let step = 0;
   for (const v of values) {
-    walks.push(await walkedLines(page, 'binary', step));
-    step += (v > 0 ? v.toString(2).length : 0) + 1;
+    const divisions = v > 0 ? v.toString(2).length : 0;
+    walks.push(await walkedLines(page, 'binary', step, step + divisions));
+    step += divisions + 1;
   }
   return walks;
 }
 
-// The lines Next line walks in one step of a tab, from the step shown
-// whole to its last line, each as "file:line" from the code pane's
-// heading and its marked line, as a learner reads them.
-async function walkedLines(page, command, step) {
-  await toStep(page, command, step);
-  return page.evaluate((c) => {
+// The lines the steps first to last run, each as "file:line" from the code
+// pane's heading and its marked line, as a learner reads them: Back line
+// from step last shown whole, which stands after its last line, back
+// through the steps' lines to the first's first.
+async function walkedLines(page, command, first, last) {
+  await toStep(page, command, last);
+  return page.evaluate(([c, from]) => {
     const section = document.getElementById(`panel-${c}`);
-    const counter = () => section.querySelector('.counter').textContent;
-    const start = counter();
-    const next = section.querySelector('.next-line');
+    const step = () => Number((section.querySelector('.counter').textContent.match(/Step (\d+) of/) || [])[1]) - 1;
+    const back = section.querySelector('.back-line');
     const walked = [];
-    for (let n = 0; n < 10000 && !next.disabled; n++) {
-      next.click();
-      if (counter() !== start) break;
+    for (let n = 0; n < 10000 && !back.disabled; n++) {
+      back.click();
+      if (step() < from) break;
       const heading = section.querySelector('.code h3.line-heading');
       const current = section.querySelector('.code pre.line-walk > span.current[data-line]');
-      walked.push(`${heading ? (heading.textContent.match(/^Line \d+ of (\S+?)(,|$)/) || [])[1] : null}:${current ? current.dataset.line : null}`);
+      if (current) {
+        walked.push(`${heading ? (heading.textContent.match(/^Line \d+ of (\S+?)(,|$)/) || [])[1] : null}:` +
+          `${current.dataset.line}`);
+      }
     }
-    return walked;
-  }, command);
+    return walked.reverse();
+  }, [command, first]);
 }
 
 // For each legend item of a tab: its sample's fill and stroke, and those of

@@ -53,13 +53,13 @@ const walk = [
 ].map(([step, c, index]) => ({ step, place: c === null ? null : { call: c, index } }));
 
 test('Next line walks every line of every call with lines, and Back line walks it back', () => {
-  let at = { step: 0, place: null };
+  let at = walk[0];
   const forward = [];
   for (let to = nextLine(callsOf, count, at); to; to = nextLine(callsOf, count, at)) {
     forward.push(to);
     at = to;
   }
-  assert.deepEqual(forward, walk);
+  assert.deepEqual(forward, walk.slice(1));
   const backward = [];
   for (let to = previousLine(callsOf, count, at); to; to = previousLine(callsOf, count, at)) {
     backward.push(to);
@@ -68,14 +68,17 @@ test('Next line walks every line of every call with lines, and Back line walks i
   assert.deepEqual(backward, walk.slice(0, -1).reverse());
 });
 
-test('from a whole step, Next line is its first line and Back line the step before\'s last', () => {
+test('a whole step stands after its last line: Next line goes on to the next step, Back line to its last line', () => {
+  const place = (step, c, index) => ({ step, place: c === null ? null : { call: c, index } });
   const cases = [
     // [from, next, previous]
-    [{ step: 0, place: null }, { step: 0, place: { call: 0, index: 0 } }, null],
-    [{ step: 1, place: null }, { step: 2, place: { call: 1, index: 0 } }, { step: 0, place: { call: 2, index: 1 } }],
-    [{ step: 2, place: null }, { step: 2, place: { call: 1, index: 0 } }, { step: 1, place: null }],
-    [{ step: 3, place: null }, { step: 3, place: { call: 0, index: 0 } }, { step: 2, place: { call: 1, index: 11 } }],
-    [{ step: 3, place: { call: 0, index: 0 } }, null, { step: 2, place: { call: 1, index: 11 } }],
+    [place(0, null), place(1, null), place(0, 2, 1)],
+    [place(1, null), place(2, 1, 0), place(0, 2, 1)],
+    [place(2, null), place(3, 0, 0), place(2, 1, 11)],
+    [place(2, 1, 0), place(2, 1, 1), place(1, null)],
+    [place(3, null), null, place(3, 0, 0)],
+    [place(3, 0, 0), null, place(2, 1, 11)],
+    [place(0, 0, 0), place(0, 0, 1), null],
   ];
   for (const [from, next, previous] of cases) {
     assert.deepEqual(nextLine(callsOf, count, from), next, `next from ${JSON.stringify(from)}`);
@@ -164,9 +167,9 @@ test('each tab\'s recorded lines fit what the walk reads, and Next line walks th
     });
     const walked = [];
     const callsOf = (s) => lists[s];
-    for (let at = nextLine(callsOf, lists.length, { step: 0, place: null }); at; at = nextLine(callsOf, lists.length, at)) {
+    for (let at = nextLine(callsOf, lists.length, expected[0]); at; at = nextLine(callsOf, lists.length, at)) {
       walked.push(at);
     }
-    assert.deepEqual(walked, expected[0].place ? expected : expected.slice(1), command);
+    assert.deepEqual(walked, expected.slice(1), command);
   }
 });

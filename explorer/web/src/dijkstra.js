@@ -7,6 +7,7 @@ import { el, svg, clear, distanceSlot, intSlot, SVG } from './dom.js';
 import { frame, drawingWidth, markers, caption, captionExtra } from './draw.js';
 import { graphLayout, hasEdge, edgeGeometry, loopGeometry, distanceBoxes, placeWeights } from './layout.js';
 import { memoryHeading, arrayRow } from './memory.js';
+import { arraysAt, arraySlot, madeBy, stepWrites, writesOfLine } from './moments.js';
 import { setUpEdit, editAfterRun, cancelEdit, chooseNode, matrixText } from './graph_edit.js';
 import { plural } from './text.js';
 import { choice, pairs } from './ask.js';
@@ -73,6 +74,17 @@ export function dijkstraSteps(data) {
     note: data.end,
     list: null,
   });
+  // Before the seed, as the allocations leave the arrays.
+  const n = data.count;
+  const allocated = { distances: new Array(n).fill('INF'), visited: new Array(n).fill(0), path: new Array(n).fill(-1) };
+  /**
+   * The state shown: the step's, or at a line of it the state after that line.
+   * @param {Panel} panel
+   * @param {number} k
+   */
+  const at = (panel, k) => (panel.line && panel.index === k
+    ? stateAtLine(shown[k].state, shown[k].calls, panel.line, k > 0 ? shown[k - 1].state : null, allocated)
+    : shown[k].state);
   return shown.map((st, k) => ({
     ask: k > 0 && st.state.step ? () => visitQuestion(data.steps[k - 1], /** @type {RunStep} */ (st.state.step)) : undefined,
     note: st.note,
@@ -80,10 +92,60 @@ export function dijkstraSteps(data) {
     calls: st.calls,
     lines: () => st.lines,
     label: st.state.final ? st.state.caption : st.note,
-    draw: (panel) => drawGraph(panel, st.state, widest),
-    table: (panel) => dijkstraTable(panel, st.state),
-    memory: (panel, parent) => dijkstraMemory(panel, parent, st.state),
+    atLine: true,
+    draw: (panel) => drawGraph(panel, at(panel, k), widest),
+    table: (panel) => dijkstraTable(panel, at(panel, k)),
+    memory: (panel, parent) => dijkstraMemory(panel, parent, at(panel, k)),
   }));
+}
+
+/**
+ * A step's state after the line at place: the arrays as its lines left
+ * them, the edges its calls have considered so far (an update_distance
+ * call's edge once the walk is in it; the seed's edges as
+ * init_distance_map lowers them, the rest once it returns), the parents
+ * those edges made, and the visited node once isAllNodeVisited is called.
+ * The seed's own writes, which the driver makes and no traced line, show
+ * from its set_path call on.
+ * @param {GraphState} state the step's end state
+ * @param {RunStep['calls']} calls
+ * @param {import('./lines').Place} place
+ * @param {GraphState | null} previous the step before's end state
+ * @param {import('./moments').Arrays} allocated the arrays before the first step
+ * @returns {GraphState}
+ */
+function stateAtLine(state, calls, place, previous, allocated) {
+  const { memory, step } = state;
+  /** @type {import('./moments').Arrays} */
+  const start = previous
+    ? { distances: previous.memory.distances, visited: previous.memory.visited, path: previous.memory.path }
+    : allocated;
+  const arrays = arraysAt(calls, place, { distances: memory.distances, visited: memory.visited, path: memory.path }, start);
+  // The driver seeds the source's distance and flag itself, between the
+  // allocations and its set_path call.
+  const seeded = calls.findIndex((c) => c.name === 'set_path');
+  if (step && step.kind === 'seed' && place.call < seeded) {
+    arrays.distances[step.node] = start.distances[step.node];
+    arrays.visited[step.node] = start.visited[step.node];
+  }
+  const changed = writesOfLine(calls, place).map((w) => arraySlot(w.slot))
+    .filter((a) => a !== null).map((a) => ({ array: a.array, slot: a.index }));
+  const now = /** @type {GraphState['memory']} */ ({ ...arrays, changed });
+  if (!step) return { ...state, memory: now };
+  const written = new Set(stepWrites(calls).filter((w) => madeBy(w, place)).map((w) => w.slot));
+  /** @type {number[]} */
+  const updates = [];
+  calls.forEach((c, k) => { if (c.name === 'update_distance' || c.name === 'init_distance_map') updates.push(k); });
+  const seeding = step.kind === 'seed';
+  const edges = step.edges.filter((e, k) => (seeding
+    ? place.call > updates[0] || written.has(`distances[${e.to}]`)
+    : updates[k] !== undefined && place.call >= updates[k]));
+  const via = (previous ? previous.via : new Array(state.via.length).fill(-1)).slice();
+  for (const e of edges) if (e.outcome === 'lowered') via[e.to] = e.from;
+  const marking = calls.findIndex((c) => c.name === 'isAllNodeVisited');
+  const chosen = seeding || (marking >= 0 && place.call >= marking);
+  return { ...state, memory: now, via, step: { ...step, edges, node: chosen ? step.node : -1 },
+    lowered: new Set(edges.filter((e) => e.outcome === 'lowered').map((e) => e.to)) };
 }
 
 /**
@@ -331,7 +393,7 @@ function dijkstraMemory(panel, parent, state) {
   arrayRow(parent, `path[${data.count}] (std::int32_t)`, memory.path,
     { changed: changed('path'), value: (slot, v) => intSlot(slot, v) });
   const touched = (memory.changed || []).map((c) => `${c.array}[${c.slot}]`);
-  return `The graph's edge records in list order, then distances, visited and path after this step` +
+  return `The graph's edge records in list order, then distances, visited and path after this ${panel.line ? 'line' : 'step'}` +
     `${touched.length ? `; changed: ${touched.join(', ')}` : '; nothing changed'}.` +
     `${step ? ` The loop walks graph[${step.node}]'s list.` : ''}`;
 }

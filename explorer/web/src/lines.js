@@ -77,35 +77,49 @@ function before(calls, place) {
 }
 
 /**
- * Next line: the step's first line from the whole step, the next line of
- * the step, else the next step's first line (the whole next step when it
- * has none); null at the run's end.
+ * The first position of step `step`: its first line, or the whole step
+ * when it has none.
+ * @param {(step: number) => Call[]} callsOf
+ * @param {number} step
+ * @returns {Position}
+ */
+const stepStart = (callsOf, step) => ({ step, place: firstFrom(callsOf(step)) });
+
+/**
+ * Next line, always later in time: the next line of the step, else the
+ * next step's first line (the whole next step when it has none). A whole
+ * step stands as after its last line, so from it too the walk goes on
+ * into the next step; but a run of one step starts its walk there. Null
+ * at the run's end.
  * @param {(step: number) => Call[]} callsOf each step's calls, as the code pane lists them
  * @param {number} count the run's steps
  * @param {Position} at
  * @returns {Position | null}
  */
 export function nextLine(callsOf, count, at) {
-  const calls = callsOf(at.step);
-  const within = at.place ? after(calls, at.place) : firstFrom(calls);
+  // A run of one step (a whole program's main) has no step after it: its
+  // walk starts at its first line.
+  const within = at.place ? after(callsOf(at.step), at.place) : count === 1 ? firstFrom(callsOf(at.step)) : null;
   if (within) return { step: at.step, place: within };
-  if (at.step + 1 >= count) return null;
-  return { step: at.step + 1, place: firstFrom(callsOf(at.step + 1)) };
+  return at.step + 1 < count ? stepStart(callsOf, at.step + 1) : null;
 }
 
 /**
- * Back line: the line before in the step, else the previous step's last
- * line (the whole previous step when it has none); null at the run's
- * start. The whole step counts as before its first line.
+ * Back line, always earlier in time: from a whole step its last line;
+ * from a line the line before in the step, else the previous step's last
+ * line (the whole previous step when it has none). Null before the run's
+ * first line.
  * @param {(step: number) => Call[]} callsOf
  * @param {number} count
  * @param {Position} at
  * @returns {Position | null}
  */
 export function previousLine(callsOf, count, at) {
-  const within = at.place ? before(callsOf(at.step), at.place) : null;
+  if (at.step < 0 || at.step >= count) return null;
+  const calls = callsOf(at.step);
+  const within = at.place ? before(calls, at.place) : lastBefore(calls);
   if (within) return { step: at.step, place: within };
-  if (at.step <= 0 || at.step >= count) return null;
+  if (at.step === 0) return null;
   return { step: at.step - 1, place: lastBefore(callsOf(at.step - 1)) };
 }
 

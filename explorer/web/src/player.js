@@ -9,6 +9,7 @@ import { clamp, utf8Length } from './text.js';
 import { drawLegend, drawingWidth } from './draw.js';
 import { renderCode } from './code.js';
 import { renderMemory } from './memory.js';
+import { outputAt } from './moments.js';
 import { showProblem, clearProblem, clearMarks, guardLimit, INPUT_LIMIT, LIMIT_MESSAGE } from './editor.js';
 import { writeFragment, readFragment } from './address.js';
 import { techniques } from './techniques.js';
@@ -176,10 +177,7 @@ function show(panel, moved) {
   step.table(panel);
   renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
   renderMemory(panel);
-  view.lines.textContent = step.lines();
-  // Scrolled to its end in the next frame, which lays the page out anyway,
-  // rather than laying it out here once more.
-  requestAnimationFrame(() => { view.lines.scrollTop = view.lines.scrollHeight; });
+  showOutput(panel);
   view.link.href = address(panel);
   showPredict(panel);
   showWalk(panel, false);
@@ -277,10 +275,33 @@ function walkLine(panel, forward) {
   panel.line = to.place;
   panel.call = to.place ? to.place.call : panel.call;
   const step = steps[panel.index];
+  // The memory and the output show the state after the line, and so do
+  // the drawing and its table where the technique draws lines' states.
+  if (step.atLine) {
+    drawStep(panel, () => step.draw(panel, false), false);
+    step.table(panel);
+  }
   renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
   renderMemory(panel);
+  showOutput(panel);
   showLinePlace(panel);
   showCallWalk(panel);
+}
+
+/**
+ * The output pane: what the programs had printed by the step's end, or by
+ * the walked line.
+ * @param {Panel} panel
+ */
+function showOutput(panel) {
+  const { steps, index, line, view } = panel;
+  const step = steps[index];
+  view.lines.textContent = line
+    ? outputAt(callsOf(panel)(index), line, index > 0 ? steps[index - 1].lines() : '', step.lines())
+    : step.lines();
+  // Scrolled to its end in the next frame, which lays the page out anyway,
+  // rather than laying it out here once more.
+  requestAnimationFrame(() => { view.lines.scrollTop = view.lines.scrollHeight; });
 }
 
 /**

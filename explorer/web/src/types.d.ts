@@ -40,6 +40,8 @@ export interface Step {
   calls: Call[] | null;
   /** the calls the explorer made to work a value out, which the program does not make */
   ownCalls?: Call[];
+  /** draw and table show, at a walked line, the state after that line */
+  atLine?: boolean;
   /** the programs' output lines up to this step */
   lines: () => string;
   /** the drawing's own text for a screen reader */
