@@ -80,7 +80,7 @@ function(explorer_traced_copy name source path unit)
     VERBATIM)
   add_custom_command(OUTPUT ${marked} ${table}
     COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:line_marks> ${ir} ${marked} ${table}
-      ${unit} ${path} line_table_${name}
+      ${unit} ${path} line_table_${name} ${ARGN}
     DEPENDS ${ir} line_marks
     VERBATIM)
   add_custom_command(OUTPUT ${object}

@@ -11,6 +11,7 @@
 #include "json.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 const char *rotation_name(Rotation rotation)
 {
@@ -319,10 +320,30 @@ AvlRun record_avl(const std::vector<std::int32_t> &keys)
 {
     AvlRun run;
     avl_node *root = nullptr;
-    run.messages = printed([&] {
-        for (const std::int32_t key : keys)
-            run.steps.push_back(insert_step(root, key));
+    // A node pointer a local holds, by the key of its node; the one node an
+    // insertion allocates is not in the tree until it is linked.
+    std::unordered_map<std::uintptr_t, std::int32_t> nodes;
+    std::int32_t new_key = 0;
+    line_trace_name_pointers([&](const std::string &type, std::uintptr_t address) {
+        const auto found = nodes.find(address);
+        if (found != nodes.end())
+            return "node " + std::to_string(found->second);
+        return type.find("avl_node") != std::string::npos
+                   ? "node " + std::to_string(new_key) + " (new)"
+                   : std::string();
     });
+    run.messages = printed([&] {
+        for (const std::int32_t key : keys) {
+            new_key = key;
+            run.steps.push_back(insert_step(root, key));
+            const avl_node *added = root;
+            while (added != nullptr && added->key != key)
+                added = toward(added, key);
+            if (added != nullptr)
+                nodes[reinterpret_cast<std::uintptr_t>(added)] = key;
+        }
+    });
+    line_trace_name_pointers({});
     run.printed = printed([&] { print_tree(root); });
     release(root);
     return run;

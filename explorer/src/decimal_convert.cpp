@@ -36,9 +36,18 @@ ConversionRun record_conversion(const std::string &text)
     ConversionRun run;
     run.text = text;
     const char *c_text = run.text.c_str();
+    // The string a pointer local holds: the text, or a tail of it.
+    line_trace_name_pointers([&run, c_text](const std::string &, std::uintptr_t address) {
+        const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(c_text);
+        if (address < start || address > start + run.text.size())
+            return std::string();
+        const std::size_t from = address - start;
+        return from == 0 ? std::string("text") : "text + " + std::to_string(from);
+    });
     TracedLines lenient_lines =
         traced_lines([&] { run.lenient = lenient_decimal_convert(c_text); });
     TracedLines strict_lines = traced_lines([&] { run.strict = strict_decimal_convert(c_text); });
+    line_trace_name_pointers({});
     run.lenient_line = printed([&] { print_lenient_line(c_text, run.lenient); });
     run.strict_line = printed([&] { print_strict_line(c_text, run.strict); });
     const std::string arguments = "(" + literal(text) + ")";

@@ -29,11 +29,13 @@ struct Recorder {
     TracedLines lines;
     std::vector<Frame> frames;
     LineWatch watch;
+    PointerName names;
     std::size_t file = 0; // the file of the last line, in lines.files
     bool merge = false;   // the next line of the same file and number is the same run
 };
 
 Recorder recorder;
+PointerName pointer_names; // for the traces begun from now on
 
 const LineMark *mark_of(std::uint32_t value, std::uint32_t &unit)
 {
@@ -82,8 +84,13 @@ void add_line(Recorder &r, std::uint32_t unit, std::uint32_t line)
 
 Frame &frame_for(Recorder &r, std::uint32_t unit, const LineMark &mark)
 {
-    if (mark.entry || r.frames.empty())
+    if (mark.entry || r.frames.empty()) {
         r.frames.push_back({unit, mark.function, false, {}});
+        const LineTable &table = *line_tables[unit - 1];
+        r.lines.frames.push_back(
+            {r.lines.order.size(), r.frames.size() - 1,
+             mark.function < table.function_count ? table.functions[mark.function] : ""});
+    }
     return r.frames.back();
 }
 
@@ -141,16 +148,68 @@ void on_mark(std::uint32_t value)
     default:
         // Frames the callee opened end with it; the caller's line goes on,
         // shown again when the callee's own lines came between.
+        bool returned = false;
         while (!r.frames.empty() && !r.frames.back().calling) {
             for (const OpenLoop &open : r.frames.back().loops)
                 close_loop(r, open);
             r.frames.pop_back();
             r.merge = false;
+            returned = true;
         }
+        if (returned && !r.frames.empty())
+            r.lines.frames.push_back({r.lines.order.size(), r.frames.size() - 1, ""});
         if (!r.frames.empty())
             r.frames.back().calling = false;
         break;
     }
+}
+
+// A stored value as the local's type reads it.
+std::string local_text(const LineLocal &local, std::uint64_t bits, const PointerName &names)
+{
+    const std::uint64_t mask =
+        local.bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << local.bits) - 1;
+    const std::uint64_t value = bits & mask;
+    switch (static_cast<LocalKind>(local.kind)) {
+    case LocalKind::signed_integer: {
+        const std::uint64_t sign = std::uint64_t{1} << (local.bits - 1);
+        // Two's complement by arithmetic on the unsigned value, so that no
+        // conversion is out of range.
+        return (value & sign) != 0 ? "-" + std::to_string(((~value) & mask) + 1)
+                                   : std::to_string(value);
+    }
+    case LocalKind::unsigned_integer:
+        return std::to_string(value);
+    case LocalKind::character: {
+        const auto c = static_cast<unsigned char>(value);
+        if (c >= 0x20 && c < 0x7F && c != '\'' && c != '\\')
+            return std::string("'") + static_cast<char>(c) + "'";
+        return std::to_string(c);
+    }
+    case LocalKind::boolean:
+        return value != 0 ? "true" : "false";
+    case LocalKind::pointer:
+        break;
+    }
+    if (value == 0)
+        return "nullptr";
+    const std::string name = names ? names(local.type, static_cast<std::uintptr_t>(value)) : "";
+    return name.empty() ? "(address)" : name;
+}
+
+void on_local(std::uint32_t id, std::uint64_t bits)
+{
+    Recorder &r = recorder;
+    const std::uint32_t unit = id >> 20;
+    const std::uint32_t index = id & 0xFFFFFu;
+    if (!r.on || unit == 0 || unit > line_table_count || index == 0 ||
+        index > line_tables[unit - 1]->local_count)
+        return;
+    const LineLocal &local = line_tables[unit - 1]->locals[index - 1];
+    r.lines.locals.push_back({r.lines.order.empty() ? 0 : r.lines.order.size() - 1,
+                              r.frames.empty() ? 0 : r.frames.size() - 1,
+                              std::string(local.type) + " " + local.name,
+                              local_text(local, bits, r.names), local.argument});
 }
 
 } // namespace
@@ -170,6 +229,11 @@ void explorer_trace_mark(std::uint32_t mark)
 {
     on_mark(mark);
 }
+// A store to a local: its id and the value's bits.
+void explorer_trace_local(std::uint32_t id, std::uint64_t bits)
+{
+    on_local(id, bits);
+}
 }
 
 bool line_traces_built()
@@ -177,10 +241,16 @@ bool line_traces_built()
     return line_table_count != 0;
 }
 
+void line_trace_name_pointers(const PointerName &names)
+{
+    pointer_names = names;
+}
+
 void line_trace_begin(const LineWatch &watch)
 {
     recorder = Recorder();
     recorder.watch = watch;
+    recorder.names = pointer_names;
     recorder.on = true;
 }
 
@@ -234,6 +304,47 @@ TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t 
     for (const LineWrite &w : lines.writes)
         if (w.at >= from && w.at < to)
             out.writes.push_back({w.at - from, w.slot, w.value});
+    // The frames open where the part starts, each with its locals' last
+    // values, stand at its index 0: a part shows the whole state it starts in.
+    std::vector<std::string> open;               // each open frame's function
+    std::vector<std::vector<LocalWrite>> values; // its locals' last writes
+    std::size_t f = 0;
+    std::size_t l = 0;
+    for (std::size_t at = 0; at <= from; at++) {
+        for (; f < lines.frames.size() && lines.frames[f].at == at; f++) {
+            const FrameChange &change = lines.frames[f];
+            open.resize(change.depth + 1);
+            values.resize(change.depth + 1);
+            if (!change.function.empty()) {
+                open[change.depth] = change.function;
+                values[change.depth].clear();
+            }
+        }
+        for (; at < from && l < lines.locals.size() && lines.locals[l].at == at; l++) {
+            const LocalWrite &w = lines.locals[l];
+            if (w.depth >= values.size())
+                continue;
+            std::vector<LocalWrite> &frame = values[w.depth];
+            const auto same = std::find_if(frame.begin(), frame.end(), [&](const LocalWrite &v) {
+                return v.declared == w.declared;
+            });
+            if (same == frame.end())
+                frame.push_back(w);
+            else
+                *same = w;
+        }
+    }
+    for (std::size_t depth = 0; depth < open.size(); depth++) {
+        out.frames.push_back({0, depth, open[depth]});
+        for (const LocalWrite &w : values[depth])
+            out.locals.push_back({0, depth, w.declared, w.value, w.argument});
+    }
+    for (; f < lines.frames.size() && lines.frames[f].at < to; f++)
+        out.frames.push_back(
+            {lines.frames[f].at - from, lines.frames[f].depth, lines.frames[f].function});
+    for (const LocalWrite &w : lines.locals)
+        if (w.at >= from && w.at < to)
+            out.locals.push_back({w.at - from, w.depth, w.declared, w.value, w.argument});
     return out;
 }
 
@@ -289,6 +400,26 @@ std::string json_lines(const TracedLines &lines)
             .add("end", number(loop.end))
             .done();
     };
+    const auto frame_json = [](const FrameChange &f) {
+        return "[" + number(f.at) + "," + number(f.depth) +
+               (f.function.empty() ? "" : "," + json_string(f.function)) + "]";
+    };
+    // Each local's declaration once, its writes by their place in that list.
+    std::vector<std::pair<std::string, std::uint32_t>> declared;
+    std::string locals = "[";
+    for (const LocalWrite &l : lines.locals) {
+        const std::pair<std::string, std::uint32_t> name{l.declared, l.argument};
+        const auto at = std::find(declared.begin(), declared.end(), name);
+        const std::size_t k = static_cast<std::size_t>(at - declared.begin());
+        if (k == declared.size())
+            declared.push_back(name);
+        locals += std::string(locals.size() == 1 ? "" : ",") + "[" + number(l.at) + "," +
+                  number(l.depth) + "," + number(k) + "," + json_string(l.value) + "]";
+    }
+    locals += "]";
+    const auto name_json = [](const std::pair<std::string, std::uint32_t> &name) {
+        return "[" + json_string(name.first) + "," + number(name.second) + "]";
+    };
     const auto write_json = [](const LineWrite &write) {
         return JsonObject()
             .add("at", number(write.at))
@@ -302,6 +433,9 @@ std::string json_lines(const TracedLines &lines)
         .add("switches", switches)
         .add("loops", json_array(lines.loops, loop_json))
         .add("writes", json_array(lines.writes, write_json))
+        .add("frames", json_array(lines.frames, frame_json))
+        .add("names", json_array(declared, name_json))
+        .add("locals", locals)
         .done();
 }
 

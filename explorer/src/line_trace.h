@@ -22,13 +22,38 @@ struct LineMark {
     bool entry;        // the function's first block
 };
 
-// One traced source's marks: mark k's number is (unit << 20) | (k + 1).
+// How a local variable's stored bits read, as line_marks writes it.
+enum class LocalKind : std::uint8_t {
+    signed_integer,
+    unsigned_integer,
+    character,
+    boolean,
+    pointer
+};
+
+// One local variable (a parameter among them) whose stores report
+// themselves.
+struct LineLocal {
+    const char *name;
+    const char *type; // as the source writes it: "uint32_t", "avl_node *"
+    std::uint32_t function;
+    std::uint8_t kind; // a LocalKind
+    std::uint8_t bits;
+    std::uint8_t argument; // its place among the parameters from 1, 0 for none
+};
+
+// One traced source's marks: mark k's number is (unit << 20) | (k + 1), as
+// local k's is among the locals.
 struct LineTable {
     const char *path;
     const LineMark *marks;
     std::size_t count;
     const std::int32_t *members;
     const std::uint32_t *loop_lines;
+    const char *const *functions; // by the marks' function numbers
+    std::size_t function_count;
+    const LineLocal *locals;
+    std::size_t local_count;
 };
 
 // One run of a loop: the index in order where each iteration starts, and
@@ -46,12 +71,33 @@ struct LineWrite {
     std::string value;
 };
 
+// A store to a local at index at of order, in the frame depth deep (0 the
+// traced call's own): its type and name, the value as text, and its place
+// among the parameters (0 for none).
+struct LocalWrite {
+    std::size_t at;
+    std::size_t depth;
+    std::string declared; // "uint32_t size"
+    std::string value;
+    std::uint32_t argument;
+};
+
+// From index at of order on, the running frame is depth deep: a call into
+// function entered there, or (function empty) a return to that depth.
+struct FrameChange {
+    std::size_t at;
+    std::size_t depth;
+    std::string function;
+};
+
 struct TracedLines {
     std::vector<const char *> files;                           // files[0] is where the call began
     std::vector<std::uint32_t> order;                          // every line that began, in order
     std::vector<std::pair<std::size_t, std::size_t>> switches; // (index in order, file)
     std::vector<TracedLoop> loops;
     std::vector<LineWrite> writes;
+    std::vector<FrameChange> frames;
+    std::vector<LocalWrite> locals;
 };
 
 // The traced sources' tables, in the order of their units (from 1); the
@@ -66,6 +112,15 @@ bool line_traces_built();
 // Looks at the structures after each line, appending what changed to
 // writes with the given index of order. Empty for no watching.
 using LineWatch = std::function<void(std::size_t at, std::vector<LineWrite> &writes)>;
+
+// The name of what a pointer local holds, as "distances" or "node 60", or
+// empty when the recorder does not know it. Given its type as the source
+// writes it.
+using PointerName = std::function<std::string(const std::string &type, std::uintptr_t address)>;
+
+// Names the pointers the locals of every trace begun from now on hold,
+// until the next call; empty names none (each shows as "(address)").
+void line_trace_name_pointers(const PointerName &names);
 
 // Starts recording into a fresh trace; traces do not nest.
 void line_trace_begin(const LineWatch &watch);
@@ -94,7 +149,9 @@ TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t 
 std::vector<TracedLines> split_at_iterations(const TracedLines &lines, std::size_t count);
 
 // {"files":[...],"order":[...],"switches":[[i,f],...],"loops":[{"line","starts","end"}],
-//  "writes":[{"at","slot","value"}]}, or null for an empty trace.
+//  "writes":[{"at","slot","value"}],"frames":[[at,depth,"function"] or [at,depth],...],
+//  "names":[["type name",argument],...],"locals":[[at,depth,name's index,"value"],...]},
+// or null for an empty trace.
 std::string json_lines(const TracedLines &lines);
 
 // The trace as the terminal shows it, each line prefixed by prefix: runs

@@ -12,6 +12,7 @@
 #include "programs.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 const char *relaxation_name(Relaxation relaxation)
 {
@@ -182,6 +183,32 @@ DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t
     return seed;
 }
 
+// Names the pointers the module's locals hold: the three arrays once
+// allocated, the graph, its nodes and each edge record.
+void name_pointers(const graph_node *graph, const Arrays &a)
+{
+    std::unordered_map<std::uintptr_t, std::string> known;
+    known[reinterpret_cast<std::uintptr_t>(graph)] = "graph";
+    for (std::uint32_t i = 0; i < a.count; i++) {
+        if (i != 0)
+            known[reinterpret_cast<std::uintptr_t>(graph + i)] =
+                "&graph[" + std::to_string(i) + "]";
+        for (const graph_edge *e = graph[i].edges; e != nullptr; e = e->next)
+            known[reinterpret_cast<std::uintptr_t>(e)] =
+                "edge " + std::to_string(i) + " → " + std::to_string(e->target);
+    }
+    line_trace_name_pointers([known, &a](const std::string &, std::uintptr_t address) {
+        if (address == reinterpret_cast<std::uintptr_t>(a.distances))
+            return std::string("distances");
+        if (address == reinterpret_cast<std::uintptr_t>(a.visited))
+            return std::string("visited");
+        if (address == reinterpret_cast<std::uintptr_t>(a.path))
+            return std::string("path");
+        const auto found = known.find(address);
+        return found == known.end() ? std::string() : found->second;
+    });
+}
+
 // One visited node's edges through update_distance, each with its outcome.
 void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, DijkstraStep &step,
                   TracedLines marking)
@@ -237,6 +264,7 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
     run.listing = printed([&] { print_graph(graph, count); });
 
     Arrays a{nullptr, nullptr, nullptr, count};
+    name_pointers(graph, a);
     std::vector<TracedLines> allocations;
     allocations.push_back(traced_lines([&] { a.distances = allocate_distance(count); }));
     allocations.push_back(traced_lines([&] { a.visited = allocate_set(count); }));
@@ -295,6 +323,7 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
     run.end_calls.back().lines = std::move(arrows);
     std::free(a.distances);
     free_all(a.visited, a.path);
+    line_trace_name_pointers({});
     release_graph(graph, count);
     return run;
 }

@@ -192,14 +192,14 @@ TEST(RecordAvl, ExplainsEveryStepOfGeneratedKeys)
 
 // A step carries what changed, so the page's JSON grows with the keys, not
 // with the keys times the tree: 1,000 ascending keys, each insertion
-// changing the nodes along its path, stay under a megabyte, and under two
-// with every line each insertion ran.
+// changing the nodes along its path, stay under a megabyte, and under six
+// with every line each insertion ran, its frames and its locals' stores.
 TEST(RecordAvl, JsonGrowsWithTheKeys)
 {
     std::vector<std::int32_t> keys;
     for (std::int32_t k = 0; k < 1000; k++)
         keys.push_back(k);
-    EXPECT_LT(avl_json(record_avl(keys)).size(), line_traces_built() ? 2000000u : 1000000u);
+    EXPECT_LT(avl_json(record_avl(keys)).size(), line_traces_built() ? 6000000u : 1000000u);
 }
 
 } // namespace

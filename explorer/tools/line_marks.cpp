@@ -15,18 +15,25 @@
 //   - around every call the code makes, a mark before it and one after it
 //     (explorer_trace_mark too; the table says which mark is which), so that
 //     the lines of the callee nest inside the caller's line and the caller's
-//     frame is known again when the call returns.
+//     frame is known again when the call returns;
+//   - after every store to a local variable the debug information declares
+//     (a parameter's too), a call to explorer_trace_local(id, bits) with
+//     the value stored, widened to 64 bits; the table names each id's
+//     variable, its type and its function (local_stores.h).
 // Every line comes from the !dbg location of an instruction the compiler
 // emitted; lines outside the source itself (headers, the library) report
 // nothing. Loops are the compiler's own: a branch tagged !llvm.loop is a
 // latch, its target the header, and the loop's blocks those that reach the
 // latch without passing the header.
 //
-// Usage: line_marks IN.ll OUT.ll OUT.cpp UNIT SOURCE SYMBOL
+// Usage: line_marks IN.ll OUT.ll OUT.cpp UNIT SOURCE SYMBOL [NAME=RENAMED...]
 //   UNIT    this source's number among the traced ones (1..4095)
 //   SOURCE  its path from the project root, as the explorer names it
 //   SYMBOL  the name of the table the C++ file defines
+//   NAME=RENAMED  a name the compile line changed (-DNAME=RENAMED): the
+//           table names the function NAME, as the source does
 #include "ir_functions.h"
+#include "local_stores.h"
 #include "source_braces.h"
 
 #include <cctype>
@@ -222,7 +229,10 @@ bool guard_of(const std::string &text, std::string &array, std::size_t &index)
 }
 
 struct Unit {
-    std::vector<Mark> marks; // mark k has the number k + 1
+    std::vector<Mark> marks;            // mark k has the number k + 1
+    std::vector<std::string> functions; // each function's name, by its number
+    std::vector<LocalVariable> locals;  // local k has the id k + 1
+    std::size_t temporaries = 0;        // the widened values' names so far
     std::vector<std::uint32_t> loop_lines;
     std::map<std::string, std::map<std::size_t, std::size_t>> guards; // array → index → mark
 };
@@ -330,6 +340,7 @@ struct Marker {
     const FunctionShape &shape;
     Unit &unit;
     std::vector<std::string> &out;
+    const std::map<std::string, std::uint32_t> &locals; // stack slot → its local's id
 
     std::uint32_t new_mark(Kind kind, std::uint32_t line, std::size_t block)
     {
@@ -403,6 +414,21 @@ struct Marker {
                shape.braces->count(static_cast<long>(line)) == 0;
     }
 
+    // A store to a declared local reports the value it stored.
+    void store(const std::string &text)
+    {
+        std::string type;
+        std::string value;
+        std::string slot;
+        if (!store_parts(text, type, value, slot))
+            return;
+        const auto local = locals.find(slot);
+        if (local == locals.end())
+            return;
+        for (const std::string &line : report_store(type, value, local->second, unit.temporaries))
+            out.push_back(line);
+    }
+
     void block(std::size_t b)
     {
         const Block &shown = shape.blocks[b];
@@ -428,6 +454,7 @@ struct Marker {
                 call(walk, text, line, b, where);
             else
                 out.push_back(text);
+            store(text);
         }
     }
 };
@@ -435,9 +462,23 @@ struct Marker {
 // Rewrites one function (ir[first..last], the define to its closing brace)
 // into out, adding its marks to unit.
 void mark_function(const std::vector<std::string> &ir, std::size_t first, std::size_t last,
-                   const Metadata &m, std::uint32_t unit_number, std::uint32_t function, Unit &unit,
-                   std::vector<std::string> &out)
+                   const Metadata &m, const DebugTypes &debug, std::uint32_t unit_number,
+                   std::uint32_t function, Unit &unit, std::vector<std::string> &out)
 {
+    const auto name = debug.subprograms.find(reference_after(ir[first], "!dbg "));
+    unit.functions.push_back(name == debug.subprograms.end() ? "" : name->second);
+    std::map<std::string, std::uint32_t> locals;
+    for (const auto &[slot, variable] : declared_slots(ir, first, last)) {
+        const auto declared = debug.variables.find(variable);
+        if (declared == debug.variables.end())
+            continue;
+        LocalVariable local{declared->second.name, "", function,
+                            local_signed,          0,  declared->second.argument};
+        if (!describe_type(debug, declared->second.type, local.type, local.kind, local.bits))
+            continue;
+        unit.locals.push_back(local);
+        locals[slot] = (unit_number << 20) | static_cast<std::uint32_t>(unit.locals.size());
+    }
     FunctionShape shape;
     shape.braces = &m.braces;
     read_blocks(ir, first, last, shape);
@@ -451,7 +492,7 @@ void mark_function(const std::vector<std::string> &ir, std::size_t first, std::s
             shape.code_lines.insert(source_line(m, dbg));
     }
     find_loops(shape, unit.loop_lines);
-    Marker marker{ir, m, unit_number, function, shape, unit, out};
+    Marker marker{ir, m, unit_number, function, shape, unit, out, locals};
     out.push_back(ir[first]);
     for (std::size_t b = 0; b < shape.blocks.size(); b++)
         marker.block(b);
@@ -515,9 +556,17 @@ bool write_table(const std::string &path, const Unit &unit, const std::string &s
     c << "};\n\nconstexpr std::uint32_t loop_lines[] = {";
     for (std::uint32_t line : unit.loop_lines)
         c << line << ", ";
-    c << "0};\n\n} // namespace\n\nextern const LineTable " << symbol << ";\nconst LineTable "
-      << symbol << " = {\"" << source << "\", marks, " << unit.marks.size()
-      << ", members, loop_lines};\n";
+    c << "0};\n\nconstexpr const char *functions[] = {";
+    for (const std::string &name : unit.functions)
+        c << "\"" << name << "\", ";
+    c << "nullptr};\n\nconstexpr LineLocal locals[] = {\n";
+    for (const LocalVariable &local : unit.locals)
+        c << "    {\"" << local.name << "\", \"" << local.type << "\", " << local.function << ", "
+          << static_cast<int>(local.kind) << ", " << local.bits << ", " << local.argument << "},\n";
+    c << "    {nullptr, nullptr, 0, 0, 0, 0}};\n\n} // namespace\n\nextern const LineTable "
+      << symbol << ";\nconst LineTable " << symbol << " = {\"" << source << "\", marks, "
+      << unit.marks.size() << ", members, loop_lines, functions, " << unit.functions.size()
+      << ", locals, " << unit.locals.size() << "};\n";
     std::ofstream file(path);
     file << c.str();
     return static_cast<bool>(file);
@@ -525,14 +574,15 @@ bool write_table(const std::string &path, const Unit &unit, const std::string &s
 
 // Every line of the IR, each function marked.
 std::vector<std::string> mark_functions(const std::vector<std::string> &ir, const Metadata &m,
-                                        std::uint32_t unit_number, Unit &unit)
+                                        const DebugTypes &debug, std::uint32_t unit_number,
+                                        Unit &unit)
 {
     std::vector<std::string> out;
     std::uint32_t function = 0;
     walk_functions(
         ir,
         [&](std::size_t first, std::size_t last) {
-            mark_function(ir, first, last, m, unit_number, function++, unit, out);
+            mark_function(ir, first, last, m, debug, unit_number, function++, unit, out);
         },
         [&](std::size_t i) { out.push_back(ir[i]); });
     return out;
@@ -568,8 +618,10 @@ bool rewrite_declarations(std::vector<std::string> &out, const Unit &unit)
 
 int main(int argc, char **argv)
 {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: line_marks IN.ll OUT.ll OUT.cpp UNIT SOURCE SYMBOL\n");
+    if (argc < 7) {
+        std::fprintf(
+            stderr,
+            "usage: line_marks IN.ll OUT.ll OUT.cpp UNIT SOURCE SYMBOL [NAME=RENAMED...]\n");
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -589,12 +641,21 @@ int main(int argc, char **argv)
     }
     const Metadata m = read_metadata(ir, source);
     Unit unit;
-    std::vector<std::string> out = mark_functions(ir, m, unit_number, unit);
+    DebugTypes debug = read_debug_types(ir);
+    for (int k = 7; k < argc; k++) {
+        const std::string rename = argv[k];
+        const std::size_t equals = rename.find('=');
+        for (auto &[id, name] : debug.subprograms)
+            if (equals != std::string::npos && name == rename.substr(equals + 1))
+                name = rename.substr(0, equals);
+    }
+    std::vector<std::string> out = mark_functions(ir, m, debug, unit_number, unit);
     if (!rewrite_declarations(out, unit)) {
         std::fprintf(stderr, "line_marks: %s has no coverage guards\n", argv[1]);
         return 1;
     }
     out.push_back("declare void @explorer_trace_mark(i32)");
+    out.push_back("declare void @explorer_trace_local(i32, i64)");
 
     std::ofstream ll(argv[2]);
     for (const std::string &text : out)

@@ -3,6 +3,7 @@
 // lines, a line that writes shows its writes over the step's memory.
 import { el, clear, find } from './dom.js';
 import { linesOf, writesAt } from './lines.js';
+import { framesAt } from './moments.js';
 
 /** @typedef {import('./types').Panel} Panel */
 
@@ -60,7 +61,40 @@ export function renderMemory(panel) {
   const cells = find(pane, '.cells');
   clear(cells);
   find(pane, '.summary').textContent = step.memory(panel, cells);
-  if (panel.line) showWrites(cells, [...(step.calls || []), ...(step.ownCalls || [])], panel.line);
+  if (!panel.line) return;
+  const calls = [...(step.calls || []), ...(step.ownCalls || [])];
+  showWrites(cells, calls, panel.line);
+  const walked = calls[panel.line.call];
+  const lines = linesOf(walked);
+  if (lines) showFrames(cells, framesAt(lines, panel.line.index, walked.name));
+}
+
+/**
+ * The call frames open at the walked line, outermost first, each with its
+ * parameters and locals as the line leaves them; the running frame and
+ * what the line stored are marked.
+ * @param {HTMLElement} cells
+ * @param {import('./moments').FrameView[]} frames
+ */
+function showFrames(cells, frames) {
+  memoryHeading(cells, 'Call frames at this line, the running one last');
+  const list = el(cells, 'ol', { class: 'frames' });
+  frames.forEach((frame, depth) => {
+    const running = depth === frames.length - 1;
+    const item = el(list, 'li', { class: `frame${running ? ' current' : ''}`, 'data-depth': depth,
+      'aria-current': running ? 'true' : undefined });
+    const args = frame.locals.filter((v) => v.argument > 0).sort((a, b) => a.argument - b.argument);
+    el(item, 'code', { class: 'frame-call' },
+      `${frame.function}(${args.map((v) => `${v.declared.split(' ').pop()} = ${v.value}`).join(', ')})`);
+    if (running) el(item, 'span', { class: 'sr' }, ' (running)');
+    if (frame.locals.length === 0) return;
+    const locals = el(item, 'ul', { class: 'locals' });
+    for (const local of frame.locals) {
+      const row = el(locals, 'li', { class: local.changed ? 'changed' : undefined, 'data-local': local.declared });
+      el(row, 'code', {}, `${local.declared} = ${local.value}`);
+      if (local.changed) el(row, 'span', { class: 'sr' }, ' (stored by this line)');
+    }
+  });
 }
 
 /**

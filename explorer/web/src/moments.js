@@ -98,3 +98,46 @@ export function outputAt(calls, place, before, after) {
   return before + own.slice(0, own.length - walked.length) +
     printed.filter((w) => madeBy(w, place)).map((w) => w.value).join('');
 }
+
+/**
+ * @typedef {object} FrameView one call frame at a line
+ * @property {string} function
+ * @property {{ declared: string, argument: number, value: string, changed: boolean }[]} locals
+ *   its parameters and locals in the order first stored, with their last value
+ */
+
+/**
+ * The call frames open after the line at index of a call's lines, the
+ * traced call's own first: each frame's locals with the last value stored
+ * in them up to that line, those the line itself stored marked. A frame
+ * entered at an index starts empty there; a return drops the frames above.
+ * @param {import('./lines').Lines} lines
+ * @param {number} index
+ * @param {string} name the traced function's name, for a part that starts inside it
+ * @returns {FrameView[]}
+ */
+export function framesAt(lines, index, name) {
+  /** @type {{ function: string, locals: Map<number, { value: string, changed: boolean }> }[]} */
+  const stack = [{ function: name, locals: new Map() }];
+  const frames = lines.frames || [];
+  const locals = lines.locals || [];
+  const names = lines.names || [];
+  let f = 0;
+  let l = 0;
+  for (let at = 0; at <= index; at++) {
+    for (; f < frames.length && frames[f][0] === at; f++) {
+      const [, depth, entered] = frames[f];
+      stack.length = Math.min(stack.length, depth + 1);
+      while (stack.length < depth + 1) stack.push({ function: '', locals: new Map() });
+      if (entered !== undefined) stack[depth] = { function: String(entered), locals: new Map() };
+    }
+    for (; l < locals.length && locals[l][0] === at; l++) {
+      const [, depth, k, value] = locals[l];
+      if (depth < stack.length) stack[depth].locals.set(k, { value, changed: at === index });
+    }
+  }
+  return stack.map((frame) => ({
+    function: frame.function,
+    locals: [...frame.locals].map(([k, v]) => ({ declared: names[k][0], argument: names[k][1], ...v })),
+  }));
+}
