@@ -205,7 +205,102 @@ const shift = async (page, key) => {
   await page.keyboard.up('Shift');
 };
 
+// The AVL tree after each line of step k, the test's own model: the tree
+// before the step (its steps' changed nodes replayed), then each write of
+// insert_node's lines ("node 60 left" = "50") in order, the new node (as
+// make_node leaves it) once a link points to it, or in an empty tree once
+// the local leaf points to it; shown from the top of the
+// tree that holds the old root, which the driver replaces only when
+// insert_node returns. Each position as its reachable keys with their
+// heights, and its links.
+function avlModel(data, k) {
+  const nodes = new Map();
+  for (const step of data.steps.slice(0, k)) for (const n of step.changed) nodes.set(n[0], [...n]);
+  const parentsOf = (tree) => {
+    const parents = new Map();
+    for (const n of tree.values()) for (const c of [n[2], n[3]]) if (c !== null) parents.set(c, n[0]);
+    return parents;
+  };
+  const before = parentsOf(nodes);
+  let oldRoot = [...nodes.keys()].find((key) => !before.has(key));
+  const step = data.steps[k];
+  const lines = step.calls[0].lines;
+  const seen = (tree) => {
+    const parents = parentsOf(tree);
+    let top = oldRoot === undefined ? (tree.has(step.key) ? step.key : undefined) : oldRoot;
+    for (let hops = 0; top !== undefined && parents.has(top) && hops <= tree.size; hops++) top = parents.get(top);
+    const keys = [];
+    const links = [];
+    const walk = (key) => {
+      if (key === null || key === undefined || !tree.has(key)) return;
+      const [, height, left, right] = tree.get(key);
+      keys.push(`${key}:${height}`);
+      for (const c of [left, right]) if (c !== null) links.push(`${key}-${c}`);
+      walk(left);
+      walk(right);
+    };
+    walk(top);
+    return { keys: keys.sort(), links: links.sort() };
+  };
+  return lines.order.map((_, p) => {
+    for (const w of lines.writes.filter((x) => x.at === p)) {
+      const [, key, field] = /^node (-?\d+) (height|left|right)$/.exec(w.slot);
+      const node = nodes.get(Number(key)) || [Number(key), 0, null, null];
+      node[{ height: 1, left: 2, right: 3 }[field]] = w.value === 'null' ? null : Number(w.value);
+      nodes.set(Number(key), node);
+      for (const c of [node[2], node[3]]) if (c === step.key && !nodes.has(c)) nodes.set(c, [c, 0, null, null]);
+    }
+    const leaf = lines.locals.find(([at, , n, value]) => at === p && lines.names[n][0] === 'avl_node * leaf' &&
+      value === `node ${step.key} (new)`);
+    if (oldRoot === undefined && leaf) nodes.set(step.key, [step.key, 0, null, null]);
+    return seen(nodes);
+  });
+}
+
+// The tree the AVL drawing shows: its keys with their heights, its links.
+function drawnTree() {
+  const drawing = document.getElementById('avl-svg');
+  const keys = [...drawing.querySelectorAll('g.node[data-key]')].map((g) =>
+    `${g.dataset.key}:${(g.querySelector('text.height') || { textContent: 'h ?' }).textContent.slice(2)}`);
+  const links = [...drawing.querySelectorAll('line.link-line')].map((l) => `${l.dataset.from}-${l.dataset.to}`);
+  return { keys: keys.sort(), links: links.sort() };
+}
+
 export default async function lines({ page, builtinMatrix }) {
+  await group('AVL tree: at every line of every insertion the drawing is the tree as the lines have left it', async () => {
+    await page.click('#tab-avl');
+    await page.click('#avl-reset');
+    const input = await page.$eval('#avl-input', (e) => e.value);
+    const data = await recorded(page, 'avl', input);
+    const found = [];
+    for (let k = 0; k < data.steps.length; k++) {
+      const lines = data.steps[k].calls[0].lines;
+      if (!lines) continue;
+      const model = avlModel(data, k);
+      await toStep(page, 'avl', k);
+      const whole = await page.evaluate(drawnTree);
+      const views = await page.evaluate(`(() => {
+        const drawnTree = ${drawnTree};
+        const views = [];
+        for (let n = 0; n < ${lines.order.length}; n++) {
+          document.getElementById('avl-back-line').click();
+          views.push(drawnTree());
+        }
+        return views.reverse();
+      })()`);
+      if (JSON.stringify(views[views.length - 1]) !== JSON.stringify(whole)) {
+        found.push(`step ${k + 1}: its last line shows ${JSON.stringify(views[views.length - 1])}, the step ${JSON.stringify(whole)}`);
+      }
+      views.forEach((view, p) => {
+        if (JSON.stringify(view) !== JSON.stringify(model[p])) {
+          found.push(`step ${k + 1}, line ${p + 1} (${lines.order[p]}): drawn ${JSON.stringify(view)}, not ${JSON.stringify(model[p])}`);
+        }
+      });
+    }
+    check(found.length === 0, 'each line of each insertion draws the tree its writes have made so far, and the last ' +
+      'line the step\'s own tree', found.slice(0, 10).join('\n'));
+  });
+
   await group('shortest paths: Next line and Back line walk the lines the JSON names, in order', async () => {
     await page.click('#tab-dijkstra');
     await page.click('#dijkstra-reset');

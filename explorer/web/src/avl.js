@@ -5,6 +5,8 @@
 import { el, svg, clear } from './dom.js';
 import { frame, drawingWidth, caption, captionExtra } from './draw.js';
 import { memoryHeading } from './memory.js';
+import { linesOf } from './lines.js';
+import { madeBy, stepWrites } from './moments.js';
 import { setUpZoom, freshZoom } from './zoom.js';
 import { clamp, plural } from './text.js';
 import { choice } from './ask.js';
@@ -76,16 +78,102 @@ export function avlSteps(data) {
     const before = k > 0 ? treeAt(k - 1) : new Map();
     return step.changed.map((n) => before.get(n[0]) || null);
   };
+  /**
+   * What step k shows: the step whole, or at a walked line the tree as
+   * insert_node's lines have left it so far.
+   * @param {Panel} panel
+   * @param {number} k
+   */
+  const at = (panel, k) => {
+    const step = data.steps[k];
+    const before = k > 0 ? treeAt(k - 1) : new Map();
+    if (!panel.line || panel.index !== k) return { step, tree: treeAt(k), previous: previous(step, k), before };
+    return { ...stateAtLine(step, before, panel.line), before };
+  };
   return data.steps.map((step, k) => ({
     ask: () => insertQuestion(step, k > 0 ? treeAt(k - 1) : new Map()),
     note: step.note,
     calls: step.calls,
     lines: () => (k === last ? data.messages + data.printed : data.linesNote),
     label: step.note,
-    draw: (panel, moved) => drawTree(panel, step, treeAt(k), Boolean(moved), previous(step, k)),
-    table: (panel) => avlTable(panel, step, treeAt(k), data.empty),
-    memory: (_, parent) => avlMemory(parent, step, previous(step, k), k > 0 ? treeAt(k - 1) : new Map(), treeAt, k),
+    atLine: true,
+    draw: (panel, moved) => {
+      const shown = at(panel, k);
+      drawTree(panel, shown.step, shown.tree, Boolean(moved), shown.previous);
+    },
+    table: (panel) => {
+      const shown = at(panel, k);
+      avlTable(panel, shown.step, shown.tree, data.empty);
+    },
+    memory: (panel, parent) => {
+      const shown = at(panel, k);
+      return avlMemory(parent, shown.step, shown.previous, shown.before, treeAt, k, panel.line !== null);
+    },
   }));
+}
+
+/**
+ * An insertion at the line at place of its walk: the tree before it with
+ * the writes of insert_node's lines up to that line ("node 60 left" =
+ * "50"), the new node once a link points to it (into an empty tree, once
+ * insert_node's leaf holds it); the root still the old
+ * one, which the driver replaces only when insert_node returns, and shown
+ * from the top of the tree that holds it (a rotation at the root lifts a
+ * node over it before then); the rotation marked once its call has begun.
+ * @param {AvlStep} step
+ * @param {Tree} before
+ * @param {import('./lines').Place} place
+ * @returns {{ step: AvlStep, tree: Tree, previous: (AvlNode | null)[] }}
+ */
+export function stateAtLine(step, before, place) {
+  const tree = new Map(before);
+  const calls = step.calls;
+  /** @type {Map<number, AvlNode | null>} */
+  const was = new Map();
+  for (const w of stepWrites(calls)) {
+    if (!madeBy(w, place)) break;
+    const found = /^node (-?\d+) (height|left|right)$/.exec(w.slot);
+    if (!found) continue;
+    const key = Number(found[1]);
+    const old = tree.get(key) || (key === step.key ? /** @type {AvlNode} */ ([key, 0, null, null]) : undefined);
+    if (!old) continue;
+    if (!was.has(key)) was.set(key, before.get(key) || null);
+    const node = /** @type {AvlNode} */ ([...old]);
+    const field = { height: 1, left: 2, right: 3 }[/** @type {'height' | 'left' | 'right'} */ (found[2])];
+    node[field] = w.value === 'null' ? null : Number(w.value);
+    tree.set(key, node);
+    for (const child of [node[2], node[3]]) {
+      if (child === step.key && !tree.has(child)) {
+        tree.set(child, [child, 0, null, null]);
+        was.set(child, null);
+      }
+    }
+  }
+  const changed = [...was.keys()].map((key) => /** @type {AvlNode} */ (tree.get(key)));
+  const previousNodes = [...was.values()];
+  // The top of the tree that holds the old root.
+  /** @type {Map<number, number>} */
+  const parents = new Map();
+  for (const node of tree.values()) for (const child of [node[2], node[3]]) if (child !== null) parents.set(child, node[0]);
+  let root = rootOf(before);
+  for (let hops = 0; root !== null && parents.has(root) && hops <= tree.size; hops++) root = /** @type {number} */ (parents.get(root));
+  // Into an empty tree the new node is the whole tree once insert_node's
+  // leaf holds it.
+  const walked = linesOf(calls[0]);
+  if (root === null && walked && !tree.has(step.key) && walked.locals.some(([at, , k, value]) =>
+    at <= place.index && walked.names[k][0].endsWith(' leaf') && value !== 'nullptr')) {
+    tree.set(step.key, [step.key, 0, null, null]);
+    changed.push([step.key, 0, null, null]);
+    previousNodes.push(null);
+  }
+  if (root === null && tree.has(step.key)) root = step.key;
+  const rotating = step.rotation !== null && (linesOf(calls[0])?.frames || [])
+    .some(([at, , name]) => typeof name === 'string' && /rotate/.test(name) && madeBy({ call: 0, index: at }, place));
+  return {
+    step: { ...step, root, changed, rotation: rotating ? step.rotation : null },
+    tree,
+    previous: previousNodes,
+  };
 }
 
 /**
@@ -360,9 +448,10 @@ function rootOf(before) {
  * @param {Tree} before
  * @param {(k: number) => Tree} treeAt
  * @param {number} k
+ * @param {boolean} atLine shown at a walked line: the records so far
  */
-function avlMemory(parent, step, previous, before, treeAt, k) {
-  memoryHeading(parent, 'avl_node records this step wrote, before and after');
+function avlMemory(parent, step, previous, before, treeAt, k, atLine) {
+  memoryHeading(parent, `avl_node records this step wrote ${atLine ? 'so far' : ''}, before and after`.replace('  ', ' '));
   const boxes = el(parent, 'div', { class: 'nodes' });
   step.changed.forEach((after, i) => {
     const was = previous[i];
@@ -375,11 +464,13 @@ function avlMemory(parent, step, previous, before, treeAt, k) {
     if (!all.open || all.querySelector('.nodes')) return;
     const tree = treeAt(k);
     const list = el(all, 'div', { class: 'nodes' });
-    for (const { node } of inorder(tree, step.root).places) nodeBox(list, null, node, `node ${node[0]}`).classList.remove('new');
+    for (const { node } of inorder(tree, rootOf(tree)).places) nodeBox(list, null, node, `node ${node[0]}`).classList.remove('new');
   });
   const rootBefore = k > 0 ? rootOf(before) : null;
-  el(parent, 'p', { class: 'root' }, `root \u2192 ${step.root === null ? 'nullptr' : `node ${step.root}`}` +
-    (rootBefore !== step.root && k > 0 ? ` (was node ${rootBefore})` : ''));
+  // The driver's root takes insert_node's result only once it returns.
+  const root = atLine ? rootBefore : step.root;
+  el(parent, 'p', { class: 'root' }, `root \u2192 ${root === null ? 'nullptr' : `node ${root}`}` +
+    (rootBefore !== root && k > 0 ? ` (was node ${rootBefore})` : ''));
   const changedText = step.changed.map((n, i) => {
     const was = previous[i];
     if (!was) return `new node ${n[0]}`;
@@ -389,7 +480,7 @@ function avlMemory(parent, step, previous, before, treeAt, k) {
     if (was[3] !== n[3]) parts.push(`right ${was[3] ?? 'nullptr'} to ${n[3] ?? 'nullptr'}`);
     return `node ${n[0]}: ${parts.join(', ')}`;
   });
-  return `The tree's avl_node records (key, height, left, right) that this step changed` +
+  return `The tree's avl_node records (key, height, left, right) that this step changed${atLine ? ' up to this line' : ''}` +
     `${changedText.length ? `: ${changedText.join('; ')}` : ': none'}.`;
 }
 
