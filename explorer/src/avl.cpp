@@ -10,8 +10,9 @@
 #include "capture.h"
 #include "json.h"
 
+#include <cstddef>
 #include <cstdlib>
-#include <unordered_map>
+#include <map>
 
 const char *rotation_name(Rotation rotation)
 {
@@ -211,57 +212,6 @@ void name_inner_calls(AvlStep &step)
          inserting});
 }
 
-// Watches the nodes on the key's path line by line, and every node a line
-// links to one of them (the new node, once attached): each height and link
-// a line changed, with its new value ("null" for no child). A node starts
-// being watched as it is when first linked, so make_node's own writes,
-// made before anything points at the node, are not among them.
-LineWatch path_watch(const std::vector<avl_node *> &path)
-{
-    // Each node's fields as they were after the last line, compared as they
-    // are (a key is looked up only for a link that changed).
-    struct Watched {
-        const avl_node *node;
-        std::int32_t height;
-        const avl_node *left;
-        const avl_node *right;
-    };
-    std::vector<Watched> seen;
-    for (const avl_node *n : path)
-        seen.push_back({n, n->height, n->left, n->right});
-    return [seen](std::size_t at, std::vector<LineWrite> &writes) mutable {
-        const auto text = [](const avl_node *child) {
-            return child == nullptr ? std::string("null") : std::to_string(child->key);
-        };
-        const auto watch = [&seen](const avl_node *n) {
-            if (n == nullptr)
-                return;
-            for (const Watched &w : seen)
-                if (w.node == n)
-                    return;
-            seen.push_back({n, n->height, n->left, n->right});
-        };
-        // Indexed: watch() may append to seen.
-        for (std::size_t i = 0; i < seen.size(); i++) {
-            const avl_node *n = seen[i].node;
-            const auto slot = [n](const char *field) {
-                return "node " + std::to_string(n->key) + " " + field;
-            };
-            if (n->height != seen[i].height)
-                writes.push_back({at, slot("height"), std::to_string(n->height)});
-            if (n->left != seen[i].left) {
-                writes.push_back({at, slot("left"), text(n->left)});
-                watch(n->left);
-            }
-            if (n->right != seen[i].right) {
-                writes.push_back({at, slot("right"), text(n->right)});
-                watch(n->right);
-            }
-            seen[i] = {n, n->height, n->left, n->right};
-        }
-    };
-}
-
 // One call of insert_node, recorded.
 AvlStep insert_step(avl_node *&root, std::int32_t key)
 {
@@ -283,8 +233,7 @@ AvlStep insert_step(avl_node *&root, std::int32_t key)
     step.calls.push_back(
         {{"insert_node", brindlecot}, "insert_node(root, " + std::to_string(key) + ")", "", {}});
     const avl_node *const old_root = root;
-    step.calls.back().lines =
-        traced_lines([&] { root = insert_node(root, key); }, path_watch(path));
+    step.calls.back().lines = traced_lines([&] { root = insert_node(root, key); });
     step.root = key_of(root);
     if (step.duplicate) {
         keep_changes(step, path, before, nullptr);
@@ -320,30 +269,58 @@ AvlRun record_avl(const std::vector<std::int32_t> &keys)
 {
     AvlRun run;
     avl_node *root = nullptr;
-    // A node pointer a local holds, by the key of its node; the one node an
-    // insertion allocates is not in the tree until it is linked.
-    std::unordered_map<std::uintptr_t, std::int32_t> nodes;
+    // The tree's nodes by address. The one node an insertion allocates is
+    // followed from the store that links it: make_node's own stores, made
+    // before anything points at it, are not among its writes.
+    std::map<std::uintptr_t, const avl_node *> nodes;
     std::int32_t new_key = 0;
     line_trace_name_pointers([&](const std::string &type, std::uintptr_t address) {
         const auto found = nodes.find(address);
         if (found != nodes.end())
-            return "node " + std::to_string(found->second);
+            return "node " + std::to_string(found->second->key);
         return type.find("avl_node") != std::string::npos
                    ? "node " + std::to_string(new_key) + " (new)"
                    : std::string();
+    });
+    line_trace_name_stores([&](std::uintptr_t address, std::string &slot, std::string &value) {
+        auto at = nodes.upper_bound(address);
+        if (at == nodes.begin())
+            return false;
+        const avl_node *n = (--at)->second;
+        const std::uintptr_t offset = address - at->first;
+        if (offset >= sizeof(avl_node))
+            return false;
+        const auto link = [&](const avl_node *child) {
+            if (child != nullptr)
+                nodes.emplace(reinterpret_cast<std::uintptr_t>(child), child);
+            return child == nullptr ? std::string("null") : std::to_string(child->key);
+        };
+        const std::string name = "node " + std::to_string(n->key) + " ";
+        if (offset == offsetof(avl_node, height)) {
+            slot = name + "height";
+            value = std::to_string(n->height);
+        } else if (offset == offsetof(avl_node, left)) {
+            slot = name + "left";
+            value = link(n->left);
+        } else if (offset == offsetof(avl_node, right)) {
+            slot = name + "right";
+            value = link(n->right);
+        } else {
+            return false;
+        }
+        return true;
     });
     run.messages = printed([&] {
         for (const std::int32_t key : keys) {
             new_key = key;
             run.steps.push_back(insert_step(root, key));
-            const avl_node *added = root;
-            while (added != nullptr && added->key != key)
-                added = toward(added, key);
-            if (added != nullptr)
-                nodes[reinterpret_cast<std::uintptr_t>(added)] = key;
+            // The first node is linked by no store: the driver's root takes it.
+            if (root != nullptr)
+                nodes.emplace(reinterpret_cast<std::uintptr_t>(root), root);
         }
     });
     line_trace_name_pointers({});
+    line_trace_name_stores({});
     run.printed = printed([&] { print_tree(root); });
     release(root);
     return run;

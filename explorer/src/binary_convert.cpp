@@ -19,19 +19,17 @@ constexpr const char *pellimore = "Pellimore/src/Pellimore.cpp";
 namespace
 {
 
-// Watches Pellimore's digit array line by line: each digit a line wrote.
-LineWatch digit_watch()
+// Follows the stores into Pellimore's digit array: each digit a line wrote.
+bool digit_store(std::uintptr_t address, std::string &slot, std::string &value)
 {
     constexpr std::size_t slots = sizeof binary / sizeof binary[0];
-    std::vector<std::int8_t> seen(binary, binary + slots);
-    return [seen](std::size_t at, std::vector<LineWrite> &writes) mutable {
-        for (std::size_t i = 0; i < slots; i++)
-            if (binary[i] != seen[i]) {
-                writes.push_back(
-                    {at, "binary[" + std::to_string(i) + "]", std::to_string(binary[i])});
-                seen[i] = binary[i];
-            }
-    };
+    const auto start = reinterpret_cast<std::uintptr_t>(binary);
+    if (address < start || address >= start + slots)
+        return false;
+    const std::size_t i = address - start;
+    slot = "binary[" + std::to_string(i) + "]";
+    value = std::to_string(binary[i]);
+    return true;
 }
 
 } // namespace
@@ -44,7 +42,9 @@ BinaryRun record_binary(std::int32_t value)
     // What Pellimore's main writes for one value, with its own line printers.
     TracedLines converting;
     run.line = printed([&] {
-        converting = traced_lines([&] { text = binary_convert(value); }, digit_watch());
+        line_trace_name_stores(digit_store);
+        converting = traced_lines([&] { text = binary_convert(value); });
+        line_trace_name_stores({});
         if (text != nullptr)
             print_binary_line(value, text);
         else

@@ -30,12 +30,14 @@ struct Recorder {
     std::vector<Frame> frames;
     LineWatch watch;
     PointerName names;
+    StoreName stores;
     std::size_t file = 0; // the file of the last line, in lines.files
     bool merge = false;   // the next line of the same file and number is the same run
 };
 
 Recorder recorder;
 PointerName pointer_names; // for the traces begun from now on
+StoreName store_names;     // likewise
 
 const LineMark *mark_of(std::uint32_t value, std::uint32_t &unit)
 {
@@ -212,6 +214,18 @@ void on_local(std::uint32_t id, std::uint64_t bits)
                               local_text(local, bits, r.names), local.argument});
 }
 
+void on_store(std::uint64_t address)
+{
+    Recorder &r = recorder;
+    if (!r.on || !r.stores)
+        return;
+    std::string slot;
+    std::string value;
+    if (r.stores(static_cast<std::uintptr_t>(address), slot, value))
+        r.lines.writes.push_back({r.lines.order.empty() ? 0 : r.lines.order.size() - 1,
+                                  std::move(slot), std::move(value)});
+}
+
 } // namespace
 
 // The callbacks the marked code calls; the guard holds the block's mark.
@@ -234,6 +248,11 @@ void explorer_trace_local(std::uint32_t id, std::uint64_t bits)
 {
     on_local(id, bits);
 }
+// A store elsewhere than the stack, by its address.
+void explorer_trace_store(std::uint64_t address)
+{
+    on_store(address);
+}
 }
 
 bool line_traces_built()
@@ -246,11 +265,17 @@ void line_trace_name_pointers(const PointerName &names)
     pointer_names = names;
 }
 
+void line_trace_name_stores(const StoreName &names)
+{
+    store_names = names;
+}
+
 void line_trace_begin(const LineWatch &watch)
 {
     recorder = Recorder();
     recorder.watch = watch;
     recorder.names = pointer_names;
+    recorder.stores = store_names;
     recorder.on = true;
 }
 
@@ -400,10 +425,21 @@ std::string json_lines(const TracedLines &lines)
             .add("end", number(loop.end))
             .done();
     };
-    const auto frame_json = [](const FrameChange &f) {
-        return "[" + number(f.at) + "," + number(f.depth) +
-               (f.function.empty() ? "" : "," + json_string(f.function)) + "]";
-    };
+    // Each function's name once, a frame entered by its place in that list.
+    std::vector<std::string> functions;
+    std::string frames = "[";
+    for (const FrameChange &f : lines.frames) {
+        frames +=
+            std::string(frames.size() == 1 ? "[" : ",[") + number(f.at) + "," + number(f.depth);
+        if (!f.function.empty()) {
+            const auto at = std::find(functions.begin(), functions.end(), f.function);
+            frames += "," + number(static_cast<std::size_t>(at - functions.begin()));
+            if (at == functions.end())
+                functions.push_back(f.function);
+        }
+        frames += "]";
+    }
+    frames += "]";
     // Each local's declaration once, its writes by their place in that list.
     std::vector<std::pair<std::string, std::uint32_t>> declared;
     std::string locals = "[";
@@ -413,8 +449,9 @@ std::string json_lines(const TracedLines &lines)
         const std::size_t k = static_cast<std::size_t>(at - declared.begin());
         if (k == declared.size())
             declared.push_back(name);
+        // The frame is the one running at l.at, which frames tell.
         locals += std::string(locals.size() == 1 ? "" : ",") + "[" + number(l.at) + "," +
-                  number(l.depth) + "," + number(k) + "," + json_string(l.value) + "]";
+                  number(k) + "," + json_string(l.value) + "]";
     }
     locals += "]";
     const auto name_json = [](const std::pair<std::string, std::uint32_t> &name) {
@@ -433,7 +470,8 @@ std::string json_lines(const TracedLines &lines)
         .add("switches", switches)
         .add("loops", json_array(lines.loops, loop_json))
         .add("writes", json_array(lines.writes, write_json))
-        .add("frames", json_array(lines.frames, frame_json))
+        .add("functions", json_array(functions, json_string))
+        .add("frames", frames)
         .add("names", json_array(declared, name_json))
         .add("locals", locals)
         .done();

@@ -122,6 +122,17 @@ using PointerName = std::function<std::string(const std::string &type, std::uint
 // until the next call; empty names none (each shows as "(address)").
 void line_trace_name_pointers(const PointerName &names);
 
+// Names a store the programs' code made outside the stack: the slot as
+// the memory pane names it ("distances[3]", "node 60 left") and the value
+// it now holds, read where it was stored; false for a store the recorder
+// does not follow (a block it does not know).
+using StoreName = std::function<bool(std::uintptr_t address, std::string &slot, std::string &value)>;
+
+// Follows the stores of every trace begun from now on with names, until
+// the next call; empty follows none. Each store it names is a write of the
+// line that made it.
+void line_trace_name_stores(const StoreName &names);
+
 // Starts recording into a fresh trace; traces do not nest.
 void line_trace_begin(const LineWatch &watch);
 
@@ -149,9 +160,11 @@ TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t 
 std::vector<TracedLines> split_at_iterations(const TracedLines &lines, std::size_t count);
 
 // {"files":[...],"order":[...],"switches":[[i,f],...],"loops":[{"line","starts","end"}],
-//  "writes":[{"at","slot","value"}],"frames":[[at,depth,"function"] or [at,depth],...],
-//  "names":[["type name",argument],...],"locals":[[at,depth,name's index,"value"],...]},
-// or null for an empty trace.
+//  "writes":[{"at","slot","value"}],"functions":["name",...],
+//  "frames":[[at,depth,function's index] or [at,depth],...],
+//  "names":[["type name",argument],...],"locals":[[at,name's index,"value"],...]},
+// or null for an empty trace. A local's store is in the frame running at its
+// index.
 std::string json_lines(const TracedLines &lines);
 
 // The trace as the terminal shows it, each line prefixed by prefix: runs

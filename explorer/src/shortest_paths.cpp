@@ -102,31 +102,6 @@ struct Arrays {
     std::uint32_t count;
 };
 
-// Watches the three arrays line by line: each slot a line changed, with
-// its new value, as the memory pane names it.
-LineWatch array_watch(const Arrays &a)
-{
-    std::vector<std::uint32_t> distances(a.distances, a.distances + a.count);
-    std::vector<std::int32_t> visited(a.visited, a.visited + a.count);
-    std::vector<std::int32_t> path(a.path, a.path + a.count);
-    return [a, distances, visited, path](std::size_t at, std::vector<LineWrite> &writes) mutable {
-        for (std::uint32_t i = 0; i < a.count; i++) {
-            const auto slot = [i](const char *array) {
-                return array + ("[" + std::to_string(i) + "]");
-            };
-            if (a.distances[i] != distances[i])
-                writes.push_back({at, slot("distances"), distance_text(a.distances[i])});
-            if (a.visited[i] != visited[i])
-                writes.push_back({at, slot("visited"), std::to_string(a.visited[i])});
-            if (a.path[i] != path[i])
-                writes.push_back({at, slot("path"), std::to_string(a.path[i])});
-            distances[i] = a.distances[i];
-            visited[i] = a.visited[i];
-            path[i] = a.path[i];
-        }
-    };
-}
-
 void keep_arrays(DijkstraStep &step, const Arrays &a)
 {
     step.distances.assign(a.distances, a.distances + a.count);
@@ -158,11 +133,11 @@ DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t
         seed.calls[k].lines = std::move(allocations[k]);
     a.distances[source] = 0;
     a.visited[source] = 1;
-    seed.calls[3].lines = traced_lines([&] { set_path(a.path, source); }, array_watch(a));
+    seed.calls[3].lines = traced_lines([&] { set_path(a.path, source); });
 
     const std::vector<std::uint32_t> unseeded(a.distances, a.distances + a.count);
     TracedLines seeding =
-        traced_lines([&] { init_distance_map(a.distances, graph[source].edges); }, array_watch(a));
+        traced_lines([&] { init_distance_map(a.distances, graph[source].edges); });
     std::string seeded;
     for (const graph_edge *e = graph[source].edges; e != nullptr; e = e->next) {
         // Every target is still INF but the source, whose 0 a self-loop's
@@ -183,10 +158,32 @@ DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t
     return seed;
 }
 
-// Names the pointers the module's locals hold: the three arrays once
-// allocated, the graph, its nodes and each edge record.
+// Names the pointers the module's locals hold (the three arrays once
+// allocated, the graph, its nodes and each edge record) and follows the
+// stores into the three arrays, each as the memory pane names its slot.
 void name_pointers(const graph_node *graph, const Arrays &a)
 {
+    line_trace_name_stores([&a](std::uintptr_t address, std::string &slot, std::string &value) {
+        // Whether address is in array (of elements of size bytes), and its slot.
+        std::size_t i = 0;
+        const auto in = [&](const void *array, std::size_t size, const char *name) {
+            const auto start = reinterpret_cast<std::uintptr_t>(array);
+            if (array == nullptr || address < start || address >= start + size * a.count)
+                return false;
+            i = (address - start) / size;
+            slot = std::string(name) + "[" + std::to_string(i) + "]";
+            return true;
+        };
+        if (in(a.distances, sizeof *a.distances, "distances"))
+            value = distance_text(a.distances[i]);
+        else if (in(a.visited, sizeof *a.visited, "visited"))
+            value = std::to_string(a.visited[i]);
+        else if (in(a.path, sizeof *a.path, "path"))
+            value = std::to_string(a.path[i]);
+        else
+            return false;
+        return true;
+    });
     std::unordered_map<std::uintptr_t, std::string> known;
     known[reinterpret_cast<std::uintptr_t>(graph)] = "graph";
     for (std::uint32_t i = 0; i < a.count; i++) {
@@ -226,7 +223,7 @@ void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, 
         const std::uint32_t t = e->target;
         const std::uint32_t before = a.distances[t];
         TracedLines updating =
-            traced_lines([&] { update_distance(a.distances, a.visited, node, e); }, array_watch(a));
+            traced_lines([&] { update_distance(a.distances, a.visited, node, e); });
         EdgeStep edge{node, t, e->weight, before, a.distances[t], Relaxation::lowered, false};
         if (edge.after < before)
             edge.wrapped = wraps_around(step.distance, e->weight);
@@ -291,7 +288,7 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
         step.calls.back().lines = std::move(picking);
         std::int32_t done = 0;
         TracedLines marking =
-            traced_lines([&] { done = isAllNodeVisited(a.visited, a.path, node); }, array_watch(a));
+            traced_lines([&] { done = isAllNodeVisited(a.visited, a.path, node); });
         if (done == 1) {
             run.no_candidate = true;
             run.end_calls = std::move(step.calls);
@@ -324,6 +321,7 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
     std::free(a.distances);
     free_all(a.visited, a.path);
     line_trace_name_pointers({});
+    line_trace_name_stores({});
     release_graph(graph, count);
     return run;
 }

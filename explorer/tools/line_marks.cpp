@@ -19,7 +19,10 @@
 //   - after every store to a local variable the debug information declares
 //     (a parameter's too), a call to explorer_trace_local(id, bits) with
 //     the value stored, widened to 64 bits; the table names each id's
-//     variable, its type and its function (local_stores.h).
+//     variable, its type and its function (local_stores.h); after every
+//     store elsewhere than the stack (an array's slot, a record's field), a
+//     call to explorer_trace_store(address), so that the recorder sees every
+//     write to the structures it follows, the same value again included.
 // Every line comes from the !dbg location of an instruction the compiler
 // emitted; lines outside the source itself (headers, the library) report
 // nothing. Loops are the compiler's own: a branch tagged !llvm.loop is a
@@ -341,6 +344,7 @@ struct Marker {
     Unit &unit;
     std::vector<std::string> &out;
     const std::map<std::string, std::uint32_t> &locals; // stack slot → its local's id
+    const std::set<std::string> &stack;                 // every stack slot of the function
 
     std::uint32_t new_mark(Kind kind, std::uint32_t line, std::size_t block)
     {
@@ -414,18 +418,23 @@ struct Marker {
                shape.braces->count(static_cast<long>(line)) == 0;
     }
 
-    // A store to a declared local reports the value it stored.
+    // A store to a declared local reports the value it stored; a store
+    // anywhere else but the stack reports its address.
     void store(const std::string &text)
     {
         std::string type;
         std::string value;
-        std::string slot;
-        if (!store_parts(text, type, value, slot))
+        std::string pointer;
+        if (!store_parts(text, type, value, pointer))
             return;
+        const std::string slot = slot_of(pointer);
         const auto local = locals.find(slot);
-        if (local == locals.end())
-            return;
-        for (const std::string &line : report_store(type, value, local->second, unit.temporaries))
+        std::vector<std::string> report;
+        if (local != locals.end())
+            report = report_store(type, value, local->second, unit.temporaries);
+        else if (!stack.count(slot))
+            report = report_address(pointer, unit.temporaries);
+        for (const std::string &line : report)
             out.push_back(line);
     }
 
@@ -492,7 +501,15 @@ void mark_function(const std::vector<std::string> &ir, std::size_t first, std::s
             shape.code_lines.insert(source_line(m, dbg));
     }
     find_loops(shape, unit.loop_lines);
-    Marker marker{ir, m, unit_number, function, shape, unit, out, locals};
+    // The function's stack slots: a store to one that is no declared local
+    // is the compiler's own temporary.
+    std::set<std::string> stack;
+    for (std::size_t i = first + 1; i < last; i++) {
+        const std::size_t alloca = ir[i].find(" = alloca ");
+        if (alloca != std::string::npos && starts_with(ir[i], "  %"))
+            stack.insert(ir[i].substr(2, alloca - 2));
+    }
+    Marker marker{ir, m, unit_number, function, shape, unit, out, locals, stack};
     out.push_back(ir[first]);
     for (std::size_t b = 0; b < shape.blocks.size(); b++)
         marker.block(b);
@@ -656,6 +673,7 @@ int main(int argc, char **argv)
     }
     out.push_back("declare void @explorer_trace_mark(i32)");
     out.push_back("declare void @explorer_trace_local(i32, i64)");
+    out.push_back("declare void @explorer_trace_store(i64)");
 
     std::ofstream ll(argv[2]);
     for (const std::string &text : out)

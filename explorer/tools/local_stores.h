@@ -195,10 +195,12 @@ inline std::map<std::string, long> declared_slots(const std::vector<std::string>
     return out;
 }
 
-// A plain store's parts: "  store TYPE VALUE, TYPE* SLOT, align N...";
-// false for any other instruction, and for a volatile or atomic store.
+// A plain store's parts: "  store TYPE VALUE, TYPE* POINTER, align N...",
+// POINTER a stack slot ("%5") or any other address (a global's element, a
+// field through a pointer); false for any other instruction, and for a
+// volatile or atomic store.
 inline bool store_parts(const std::string &text, std::string &type, std::string &value,
-                        std::string &slot)
+                        std::string &pointer)
 {
     const std::string head = "  store ";
     if (text.compare(0, head.size(), head) != 0 || text.find(" atomic ") != std::string::npos ||
@@ -212,17 +214,36 @@ inline bool store_parts(const std::string &text, std::string &type, std::string 
     const std::size_t end = align == std::string::npos ? text.find(", !dbg") : align;
     if (end == std::string::npos)
         return false;
-    const std::size_t slot_at = text.rfind(' ', end);
-    slot = text.substr(slot_at + 1, end - slot_at - 1);
-    const std::string pointer = ", " + type + "* " + slot;
-    const std::string opaque = ", ptr " + slot;
-    std::size_t value_end = text.rfind(pointer, end);
-    if (value_end == std::string::npos)
-        value_end = text.rfind(opaque, end);
-    if (value_end == std::string::npos || value_end <= space)
+    // The pointer operand is the last ", TYPE* " (or ", ptr ") before the end.
+    std::string operand = ", " + type + "* ";
+    std::size_t at = text.rfind(operand, end);
+    if (at == std::string::npos || at <= space) {
+        operand = ", ptr ";
+        at = text.rfind(operand, end);
+    }
+    if (at == std::string::npos || at <= space)
         return false;
-    value = text.substr(space + 1, value_end - space - 1);
+    value = text.substr(space + 1, at - space - 1);
+    pointer = text.substr(at + 2, end - at - 2); // "i32* %5", with its type
     return true;
+}
+
+// The stack slot a pointer operand names, "%5" of "i32* %5"; empty for
+// any other address.
+inline std::string slot_of(const std::string &pointer)
+{
+    const std::size_t space = pointer.rfind(' ');
+    const std::string last = space == std::string::npos ? pointer : pointer.substr(space + 1);
+    return !last.empty() && last[0] == '%' && pointer.find('(') == std::string::npos ? last : "";
+}
+
+// The lines that report a store to any other address: the address, as 64
+// bits, to explorer_trace_store, which reads what it now holds.
+inline std::vector<std::string> report_address(const std::string &pointer, std::size_t &temporaries)
+{
+    const std::string address = "%explorer.address." + std::to_string(temporaries++);
+    return {"  " + address + " = ptrtoint " + pointer + " to i64",
+            "  call void @explorer_trace_store(i64 " + address + ")"};
 }
 
 // The lines that report a store of value (of IR type type) to local

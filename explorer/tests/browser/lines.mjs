@@ -250,7 +250,7 @@ function avlModel(data, k) {
       nodes.set(Number(key), node);
       for (const c of [node[2], node[3]]) if (c === step.key && !nodes.has(c)) nodes.set(c, [c, 0, null, null]);
     }
-    const leaf = lines.locals.find(([at, , n, value]) => at === p && lines.names[n][0] === 'avl_node * leaf' &&
+    const leaf = lines.locals.find(([at, n, value]) => at === p && lines.names[n][0] === 'avl_node * leaf' &&
       value === `node ${step.key} (new)`);
     if (oldRoot === undefined && leaf) nodes.set(step.key, [step.key, 0, null, null]);
     return seen(nodes);

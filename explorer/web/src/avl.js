@@ -160,15 +160,16 @@ export function stateAtLine(step, before, place) {
   // Into an empty tree the new node is the whole tree once insert_node's
   // leaf holds it.
   const walked = linesOf(calls[0]);
-  if (root === null && walked && !tree.has(step.key) && walked.locals.some(([at, , k, value]) =>
+  if (root === null && walked && !tree.has(step.key) && walked.locals.some(([at, k, value]) =>
     at <= place.index && walked.names[k][0].endsWith(' leaf') && value !== 'nullptr')) {
     tree.set(step.key, [step.key, 0, null, null]);
     changed.push([step.key, 0, null, null]);
     previousNodes.push(null);
   }
   if (root === null && tree.has(step.key)) root = step.key;
-  const rotating = step.rotation !== null && (linesOf(calls[0])?.frames || [])
-    .some(([at, , name]) => typeof name === 'string' && /rotate/.test(name) && madeBy({ call: 0, index: at }, place));
+  const traced = linesOf(calls[0]);
+  const rotating = step.rotation !== null && traced !== null && traced.frames
+    .some(([at, , name]) => name !== undefined && /rotate/.test(traced.functions[name]) && madeBy({ call: 0, index: at }, place));
   return {
     step: { ...step, root, changed, rotation: rotating ? step.rotation : null },
     tree,

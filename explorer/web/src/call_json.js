@@ -16,15 +16,17 @@ export const linesShape = object({
   switches: array(tuple(number, number)),
   loops: array(object({ line: number, starts: array(number), end: number })),
   writes: array(object({ at: number, slot: string, value: string })),
-  // From index at on the running frame is depth deep: a call of the named
-  // function entered there, or a return to that depth; the frames open
-  // where the lines start (a step's part of a longer call) stand at 0.
-  frames: array(either(tuple(number, number, string), tuple(number, number))),
+  // From index at on the running frame is depth deep: a call of a function
+  // (by its place in functions) entered there, or a return to that depth;
+  // the frames open where the lines start (a step's part of a longer call)
+  // stand at 0.
+  functions: array(string),
+  frames: array(either(tuple(number, number, number), tuple(number, number))),
   // Each local's declaration ("uint32_t size") and its place among the
-  // parameters (0 for none); each store to one: index, frame depth, the
-  // local by its place in names, the value stored.
+  // parameters (0 for none); each store to one, in the frame running at its
+  // index: the index, the local by its place in names, the value stored.
   names: array(tuple(string, number)),
-  locals: array(tuple(number, number, number, string)),
+  locals: array(tuple(number, number, string)),
 });
 
 export const callShape = object({

@@ -124,16 +124,18 @@ export function framesAt(lines, index, name) {
   const names = lines.names || [];
   let f = 0;
   let l = 0;
+  const functions = lines.functions || [];
   for (let at = 0; at <= index; at++) {
     for (; f < frames.length && frames[f][0] === at; f++) {
       const [, depth, entered] = frames[f];
       stack.length = Math.min(stack.length, depth + 1);
       while (stack.length < depth + 1) stack.push({ function: '', locals: new Map() });
-      if (entered !== undefined) stack[depth] = { function: String(entered), locals: new Map() };
+      if (entered !== undefined) stack[depth] = { function: functions[entered], locals: new Map() };
     }
+    // A store is in the frame running at its index.
     for (; l < locals.length && locals[l][0] === at; l++) {
-      const [, depth, k, value] = locals[l];
-      if (depth < stack.length) stack[depth].locals.set(k, { value, changed: at === index });
+      const [, k, value] = locals[l];
+      stack[stack.length - 1].locals.set(k, { value, changed: at === index });
     }
   }
   return stack.map((frame) => ({
