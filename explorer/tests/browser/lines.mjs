@@ -267,6 +267,55 @@ function drawnTree() {
 }
 
 export default async function lines({ page, builtinMatrix }) {
+  await group('binary: at every line binary[] in the drawing and the memory holds the digits stored so far', async () => {
+    await page.click('#tab-binary');
+    const input = '6 5 0 -5\n';
+    await page.$eval('#binary-input', (e, v) => { e.value = v; e.dispatchEvent(new Event('input')); }, input);
+    await page.click('#binary-run');
+    await page.waitForFunction(() => document.getElementById('binary-counter').textContent.startsWith('Step 1 of'));
+    const data = await recorded(page, 'binary', input);
+    // Each step's calls, and for each step the slots stored before it in its item.
+    const steps = data.items.flatMap((item) => [...item.divisions.map((d) => d.calls), item.calls]);
+    const found = [];
+    let before = [];
+    let step = 0;
+    for (const item of data.items) {
+      before = [];
+      for (const calls of [...item.divisions.map((d) => d.calls), item.calls]) {
+        const lines = calls[0].lines;
+        if (lines) {
+          await toStep(page, 'binary', step);
+          const views = await page.evaluate(`(() => {
+            const views = [];
+            for (let n = 0; n < ${lines.order.length}; n++) {
+              document.getElementById('binary-back-line').click();
+              views.push({
+                drawn: [...document.querySelectorAll('#binary-svg [data-slot]')].map((c) => c.dataset.slot).sort(),
+                memory: [...document.querySelectorAll('#panel-binary .memory .row[aria-label="binary[]"] .slot')]
+                  .map((c) => c.dataset.slot).sort(),
+              });
+            }
+            return views.reverse();
+          })()`);
+          const stored = new Set(before);
+          views.forEach((view, p) => {
+            for (const w of lines.writes) if (w.at === p && /^binary\[/.test(w.slot)) stored.add(w.slot.slice(7, -1));
+            const want = [...stored].sort();
+            if (JSON.stringify(view.drawn) !== JSON.stringify(want) ||
+              (item.value > 0 && JSON.stringify(view.memory) !== JSON.stringify(want))) {
+              found.push(`binary_convert(${item.value}), step ${step + 1}, line ${p + 1}: drawn ${view.drawn}, ` +
+                `memory ${view.memory}, not ${want}`);
+            }
+          });
+          before = [...stored];
+        }
+        step++;
+      }
+    }
+    check(steps.length === step && found.length === 0, `each of the ${step} steps' lines show binary[] as stored so far`,
+      found.slice(0, 10).join('\n'));
+  });
+
   await group('AVL tree: at every line of every insertion the drawing is the tree as the lines have left it', async () => {
     await page.click('#tab-avl');
     await page.click('#avl-reset');

@@ -8,6 +8,7 @@ import { plural } from './text.js';
 import { choice, typed } from './ask.js';
 import { randomInt, range } from './random.js';
 import { listItems } from './items.js';
+import { madeBy, stepWrites } from './moments.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -29,17 +30,30 @@ export function binarySteps(data) {
         choice(`${d.dividend} / 2: the remainder?`, [['0', '0'], ['1', '1']], String(d.digit)),
         typed(`Which slot of binary[] does the remainder ${d.digit} go to? binary[?]`, String(k)),
       ];
-      steps.push({ ask, note, label: note, calls: d.calls, lines,
-        draw: (panel) => drawBinary(panel, item, k + 1, false),
+      const at = steps.length;
+      // At a walked line the division's digit shows once its line stored it.
+      /** @param {Panel} panel */
+      const upto = (panel) => (panel.line && panel.index === at && !stepWrites(d.calls)
+        .some((w) => w.slot === `binary[${k}]` && madeBy(w, /** @type {import('./lines').Place} */ (panel.line))) ? k : k + 1);
+      steps.push({ ask, note, label: note, calls: d.calls, lines, atLine: true,
+        draw: (panel) => drawBinary(panel, item, upto(panel), false),
         table: (panel) => binaryTable(panel, item),
-        memory: (_, parent) => binaryMemory(parent, item, k + 1, false) });
+        memory: (panel, parent) => binaryMemory(parent, item, upto(panel), false) });
     });
     const note = item.endNote || item.note;
+    const at = steps.length;
+    // At a walked line the string is not returned yet: binary[] as the
+    // divisions left it (for 0, binary[0] once its line stored it).
+    /** @param {Panel} panel */
+    const walking = (panel) => Boolean(panel.line && panel.index === at && item.value >= 0);
+    /** @param {Panel} panel */
+    const upto = (panel) => (item.value !== 0 ? item.divisions.length : !walking(panel) || stepWrites(item.calls)
+      .some((w) => w.slot === 'binary[0]' && madeBy(w, /** @type {import('./lines').Place} */ (panel.line))) ? 1 : 0);
     steps.push({ ask: () => [typed(`binary_convert(${item.value}): the finished string?`, item.digits)],
-      note, label: note, calls: item.calls, lines: () => lines() + item.line,
-      draw: (panel) => drawBinary(panel, item, item.divisions.length, true),
+      note, label: note, calls: item.calls, lines: () => lines() + item.line, atLine: true,
+      draw: (panel) => drawBinary(panel, item, upto(panel), !walking(panel)),
       table: (panel) => binaryTable(panel, item),
-      memory: (_, parent) => binaryMemory(parent, item, item.divisions.length, true) });
+      memory: (panel, parent) => binaryMemory(parent, item, upto(panel), !walking(panel)) });
   });
   return steps;
 }
@@ -68,11 +82,12 @@ function drawBinary(panel, item, upto, done) {
     [...item.digits].forEach((c, j) => cells.push({ text: c, className: 'read', below: `[${j}]`,
       data: { 'data-text': j } }));
   } else {
-    item.divisions.slice(0, upto).forEach((d, i) => cells.push({ text: String(d.digit), below: `[${i}]`,
+    const digits = item.value === 0 ? [0].slice(0, upto) : item.divisions.slice(0, upto).map((d) => d.digit);
+    digits.forEach((digit, i) => cells.push({ text: String(digit), below: `[${i}]`,
       className: i === upto - 1 ? 'current' : 'read', data: { 'data-slot': i } }));
   }
   drawCells(panel, done ? item.endCaption : item.caption, cells,
-    done || upto === 0 ? item.footer : item.divisions[upto - 1].footer);
+    done || upto === 0 || item.value === 0 ? item.footer : item.divisions[upto - 1].footer);
 }
 
 /**
@@ -92,10 +107,11 @@ function binaryTable(panel, item) {
  */
 function binaryMemory(parent, item, upto, done) {
   const size = item.value === 0 ? 1 : item.divisions.length;
-  const stored = item.value === 0 ? [0] : item.divisions.slice(0, done ? size : upto).map((d) => d.digit);
+  const stored = item.value === 0 ? [0].slice(0, done ? 1 : upto)
+    : item.divisions.slice(0, done ? size : upto).map((d) => d.digit);
   memoryHeading(parent, 'binary[100] (std::int8_t, Pellimore\'s scratch array): the slots this call wrote');
   if (stored.length === 0) {
-    el(parent, 'p', {}, 'A negative value writes no slot.');
+    el(parent, 'p', {}, item.value < 0 ? 'A negative value writes no slot.' : 'No slot is written yet.');
   } else {
     arrayRow(parent, 'binary[]', stored, { headed: true, current: done ? -1 : upto - 1,
       value: (slot, v) => el(slot, 'span', {}, String(v)) });
@@ -111,9 +127,13 @@ function binaryMemory(parent, item, upto, done) {
       },
     });
   }
-  return done ? `binary[] holds ${plural(stored.length, 'digit')}, least significant first; ` +
-    `the string copies them in reverse: "${item.digits}".`
-    : `binary[${upto - 1}] = ${stored[upto - 1]} was just stored: ${item.divisions[upto - 1].dividend} % 2.`;
+  if (done) {
+    return `binary[] holds ${plural(stored.length, 'digit')}, least significant first; ` +
+      `the string copies them in reverse: "${item.digits}".`;
+  }
+  if (stored.length === 0) return 'No slot of binary[] is written yet.';
+  return item.value === 0 ? 'binary[0] = 0 was stored: the value is 0.'
+    : `binary[${upto - 1}] = ${stored[upto - 1]} was stored: ${item.divisions[upto - 1].dividend} % 2.`;
 }
 
 /** @type {import('./types').Technique} */

@@ -62,17 +62,31 @@ export function convertSteps(data) {
         }
         return parts;
       };
+      const at = steps.length;
+      // At a walked line the character counts as read once its iteration
+      // is past the loop's condition.
+      /** @param {Panel} panel */
+      const upto = (panel) => {
+        if (!panel.line || panel.index !== at || !d.lines || d.lines.loops.length === 0) return k + 1;
+        return panel.line.index > d.lines.loops[0].starts[0] ? k + 1 : k;
+      };
       steps.push({ ask, note, label: note, calls: [{ ...running, lines: d.lines }], ownCalls: d.calls, lines,
-        draw: (panel) => drawConversion(panel, item, k + 1, false),
+        atLine: true,
+        draw: (panel) => drawConversion(panel, item, upto(panel), false),
         table: (panel) => conversionTable(panel, item),
-        memory: (_, parent) => conversionMemory(parent, item, k + 1, false) });
+        memory: (panel, parent) => conversionMemory(parent, item, upto(panel), false) });
     });
     const note = `${item.note}${refused} ${item.footer.join('; ')}`;
-    steps.push({ note, label: note, calls: item.calls,
+    const at = steps.length;
+    // Walking the lines after the loop and the strict rule's call, nothing is
+    // returned yet.
+    /** @param {Panel} panel */
+    const done = (panel) => !(panel.line && panel.index === at && item.digits.length > 0);
+    steps.push({ note, label: note, calls: item.calls, atLine: true,
       lines: () => lines() + item.lenientLine + item.strictLine,
-      draw: (panel) => drawConversion(panel, item, item.digits.length, true),
+      draw: (panel) => drawConversion(panel, item, item.digits.length, done(panel)),
       table: (panel) => conversionTable(panel, item),
-      memory: (_, parent) => conversionMemory(parent, item, item.digits.length, true) });
+      memory: (panel, parent) => conversionMemory(parent, item, item.digits.length, done(panel)) });
   });
   return steps;
 }
