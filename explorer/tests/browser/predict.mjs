@@ -145,6 +145,17 @@ export default async function predict() {
             const focused = await page.evaluate((c) => document.activeElement.id === `${c}-answer`, command);
             check(focused, `${where}, step ${shown + 1}: the answer has the focus`);
             const wanted = rightAnswer(prompt, step);
+            // Nothing on screen answers the question: the calls' results wait,
+            // and the side table shows no result that is the answer.
+            const panes = await page.evaluate((c) => {
+              const panel = document.getElementById(`panel-${c}`);
+              return { results: [...panel.querySelectorAll('.calls .result, .explorer-calls .result')]
+                .map((r) => r.textContent), table: [...panel.querySelectorAll('table.state td')].map((td) => td.textContent).join(' | ') };
+            }, command);
+            const token = new RegExp(`(^|[^\\w-])${wanted.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}($|[^\\w])`);
+            check(panes.results.every((r) => r === ' \u2192 ?') && (wanted.length < 2 || !token.test(panes.table)),
+              `${where}, step ${shown + 1}: with "${prompt}" open, no call's result and nothing in the side table gives ` +
+              `the answer (${wanted})`, JSON.stringify(panes));
             const mode = turn++ % 3;
             asked++;
             if (mode === 0) {

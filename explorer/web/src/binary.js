@@ -9,6 +9,7 @@ import { choice, typed } from './ask.js';
 import { randomInt, range } from './random.js';
 import { listItems } from './items.js';
 import { madeBy, stepWrites } from './moments.js';
+import { asking } from './predict.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -96,7 +97,7 @@ function drawBinary(panel, item, upto, done) {
  */
 function binaryTable(panel, item) {
   fieldRow(panel, [['value', String(item.value), 'value'],
-    ['digits', item.digits === '' ? '(empty)' : item.digits, 'digits']]);
+    ['digits', asking(panel) ? '?' : item.digits === '' ? '(empty)' : item.digits, 'digits']]);
 }
 
 /**

@@ -3,6 +3,7 @@
 // caller that made it; walking lines, the function that holds the current
 // line, marked as a debugger marks it. The files come from the module,
 // embedded in it at build time; nothing here retypes a program's code.
+import { asking } from './predict.js';
 import { el, clear, find } from './dom.js';
 import { clamp, plural } from './text.js';
 import { linesOf, fileAt, iterationAt, iterationText, ranBefore } from './lines.js';
@@ -109,14 +110,19 @@ export function mainCall(calls, mainCalls) {
  * @param {number} offset the first call's number among all the step's calls
  * @param {number} chosen
  * @param {(k: number) => void} choose
+ * @param {boolean} hidden the results wait for a question's answer
  */
-function callButtons(list, calls, offset, chosen, choose) {
+function callButtons(list, calls, offset, chosen, choose, hidden) {
   calls.forEach((call, j) => {
     const k = offset + j;
     const item = el(list, 'li');
     const button = el(item, 'button', { type: 'button', 'aria-pressed': String(k === chosen), 'data-call': k },
       call.text);
-    if (call.result) el(button, 'span', { class: 'result' }, ` \u2192 ${call.result}`);
+    if (call.result && hidden) {
+      el(button, 'span', { class: 'result', title: 'shown once the question is answered' }, ' \u2192 ?');
+    } else if (call.result) {
+      el(button, 'span', { class: 'result' }, ` \u2192 ${call.result}`);
+    }
     button.addEventListener('click', () => choose(k));
   });
 }
@@ -154,8 +160,8 @@ export function renderCode(panel, calls, ownCalls, choose) {
     ? `${plural(programCalls.length, 'call')} of the programs' functions at this step, ` +
       'in the order they ran. Choose one to see its source.'
     : 'The program makes no call of its own at this step. Choose a call to see its source.';
-  callButtons(list, programCalls, 0, chosen, choose);
-  callButtons(own, ownCalls, programCalls.length, chosen, choose);
+  callButtons(list, programCalls, 0, chosen, choose, asking(panel));
+  callButtons(own, ownCalls, programCalls.length, chosen, choose, asking(panel));
   const call = all[chosen];
   const walked = panel.line && panel.line.call === chosen && linesOf(call) ? panel.line : null;
   if (walked) currentLine(view, all, walked);

@@ -9,6 +9,7 @@ import { bits32 } from './text.js';
 import { choice, typed } from './ask.js';
 import { randomInt } from './random.js';
 import { listItems } from './items.js';
+import { asking } from './predict.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -131,7 +132,8 @@ function drawConversion(panel, item, upto, done) {
  * @param {ConvertItem} item
  */
 function conversionTable(panel, item) {
-  fieldRow(panel, [['lenient', String(item.lenient), 'lenient'], ['strict', String(item.strict), 'strict']]);
+  const shown = (/** @type {number} */ result) => (asking(panel) ? '?' : String(result));
+  fieldRow(panel, [['lenient', shown(item.lenient), 'lenient'], ['strict', shown(item.strict), 'strict']]);
 }
 
 /**

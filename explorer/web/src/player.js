@@ -203,6 +203,18 @@ function chooseCall(panel, k, focus = true) {
 }
 
 /**
+ * The panes whose results a question on screen hides (the side table and
+ * the calls), drawn again as a question opens or predict mode ends.
+ * @param {Panel} panel
+ */
+function showResults(panel) {
+  const step = panel.steps[panel.index];
+  if (!step) return;
+  step.table(panel);
+  renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
+}
+
+/**
  * @param {Panel} panel
  * @param {number} index
  */
@@ -214,6 +226,7 @@ function go(panel, index) {
     if (panel.predict.pending) {
       stop(panel);
       showPredict(panel);
+      showResults(panel);
       focusAnswer(panel);
     }
     return;
@@ -720,6 +733,7 @@ function setUpPanel(technique) {
     panel.predict.on = on;
     panel.predict.pending = null;
     showPredict(panel);
+    showResults(panel);
     writeAddress(panel, 'replace');
   });
   guardLimit(panel);

@@ -14,6 +14,17 @@ export function freshPredict() {
 }
 
 /**
+ * Whether a question is on screen, before the step after the one shown:
+ * what would answer it (a call's result, a result in the side table)
+ * waits until it is answered or revealed.
+ * @param {Panel} panel
+ */
+export function asking(panel) {
+  const { predict } = panel;
+  return Boolean(predict.on && predict.pending && predict.pending.step === panel.index + 1);
+}
+
+/**
  * The furthest step a move to index may show: the step before the first
  * unanswered question on the way, whose question is then put.
  * @param {Panel} panel
