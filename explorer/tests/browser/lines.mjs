@@ -450,6 +450,31 @@ export default async function lines({ page, builtinMatrix }) {
       'an address that names a step shows it whole', JSON.stringify(view));
   });
 
+  await group('at desktop widths the current line is on screen beside the drawing, the page unmoved', async () => {
+    for (const [width, height] of [[1280, 800], [1920, 1080]]) {
+      const wide = await open(`${address}#tab=avl&step=3`, { width, height });
+      await wide.waitForFunction(() => document.getElementById('avl-counter').textContent.startsWith('Step 3 '));
+      const seen = await wide.evaluate(() => {
+        const out = [];
+        const start = scrollY;
+        for (let n = 0; n < 40; n++) {
+          document.getElementById('avl-back-line').click();
+          const line = document.querySelector('#panel-avl .code pre.line-walk > span.current');
+          const box = line ? line.getBoundingClientRect() : null;
+          const drawing = document.getElementById('avl-svg').getBoundingClientRect();
+          out.push({ line: box && [Math.round(box.top), Math.round(box.bottom)],
+            drawn: drawing.bottom > 0 && drawing.top < innerHeight, moved: scrollY !== start });
+        }
+        return out;
+      });
+      const off = seen.map((s, n) => ({ ...s, n })).filter((s) => !s.line || s.line[0] < 0 || s.line[1] > height ||
+        !s.drawn || s.moved);
+      check(off.length === 0, `${width} x ${height}: walking back 40 lines of step 3, each current line is on screen ` +
+        'with the drawing and the page does not move', JSON.stringify(off.slice(0, 5)));
+      await wide.close();
+    }
+  });
+
   await group('long source lines wrap in the code pane, whole, at 1280 and 390 px', async () => {
     for (const [width, height] of [[1280, 800], [390, 844]]) {
       const small = await open(address, { width, height });

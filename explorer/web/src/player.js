@@ -17,6 +17,7 @@ import { setUpLesson } from './lessons.js';
 import { freshPredict, stopBefore, resetPredict, showPredict, setUpPredict, focusAnswer } from './predict.js';
 import { drawStep, motionDone, setUpMotion } from './motion.js';
 import { setUpPresent } from './present.js';
+import { placeCode, keepLineInView } from './walking.js';
 import { setUpSave } from './save.js';
 import { nextLine, previousLine, runHasLines, lineNumber, linesOf, fileAt, iterationAt, iterationText } from './lines.js';
 import { itemAt, nextItem, previousItem, nextMarked, previousMarked, otherCall, itemOf, readItemNumber } from './items.js';
@@ -173,9 +174,11 @@ function show(panel, moved) {
     el(view.note, 'p', {}, step.note);
   }
   view.svg.setAttribute('aria-label', `${counter}: ${step.label}`);
+  placeCode(panel);
   drawStep(panel, () => step.draw(panel, moved), moved);
   step.table(panel);
   renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
+  keepLineInView(panel);
   renderMemory(panel);
   showOutput(panel);
   view.link.href = address(panel);
@@ -195,6 +198,11 @@ function chooseCall(panel, k, focus = true) {
   panel.line = null;
   showLinePlace(panel);
   const step = panel.steps[panel.index];
+  if (placeCode(panel) || step.atLine) {
+    drawStep(panel, () => step.draw(panel, false), false);
+    step.table(panel);
+    showOutput(panel);
+  }
   renderCode(panel, step.calls, step.ownCalls || [], (j) => chooseCall(panel, j));
   renderMemory(panel);
   showCallWalk(panel);
@@ -290,11 +298,13 @@ function walkLine(panel, forward) {
   const step = steps[panel.index];
   // The memory and the output show the state after the line, and so do
   // the drawing and its table where the technique draws lines' states.
-  if (step.atLine) {
+  // A moved code pane leaves the drawing new room.
+  if (placeCode(panel) || step.atLine) {
     drawStep(panel, () => step.draw(panel, false), false);
     step.table(panel);
   }
   renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
+  keepLineInView(panel);
   renderMemory(panel);
   showOutput(panel);
   showLinePlace(panel);
@@ -684,6 +694,8 @@ function setUpPanel(technique) {
     found[name] = find(section, `.${className}`);
     found[name].id = `${command}-${className}`;
   }
+  found.stage = find(section, '.view');
+  found.inside = find(section, '.inside');
   const view = /** @type {import('./types').View} */ (/** @type {unknown} */ (found));
   const input = /** @type {HTMLTextAreaElement} */ (find(section, 'textarea'));
   input.id = `${command}-input`;

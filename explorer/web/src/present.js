@@ -12,7 +12,7 @@ import { find } from './dom.js';
 const panels = new Map();
 const PANES = ['code', 'memory'];
 
-function presenting() {
+export function presenting() {
   return document.documentElement.classList.contains('presenting');
 }
 

@@ -105,6 +105,8 @@ export interface View {
   reset: HTMLButtonElement;
   /** the line grain's controls: Next line, Back line and where the walk is */
   nextLine: HTMLButtonElement; backLine: HTMLButtonElement; linePlace: HTMLOutputElement;
+  /** the drawing's row, which holds the code pane too while lines are walked, and the panes' row */
+  stage: HTMLElement; inside: HTMLElement;
 }
 
 /** The controls that walk a run by item, by landmark and by call. */
