@@ -475,6 +475,21 @@ export default async function lines({ page, builtinMatrix }) {
     }
   });
 
+  await group('Link to this step carries the walked line, and opens at it', async () => {
+    const first = await open(`${address}#tab=avl&step=3`);
+    await first.waitForFunction(() => document.getElementById('avl-counter').textContent.startsWith('Step 3 '));
+    for (let n = 0; n < 20; n++) await first.click('#avl-back-line');
+    const walked = await first.evaluate(() => ({ place: document.getElementById('avl-line-place').textContent,
+      link: document.getElementById('avl-link').href }));
+    const again = await open(walked.link);
+    await again.waitForFunction(() => document.getElementById('avl-counter').textContent.startsWith('Step 3 '));
+    const opened = await again.evaluate(() => document.getElementById('avl-line-place').textContent);
+    check(/[&#]line=\d+/.test(walked.link) && opened === walked.place && /^Line \d+ of \d+ of the step/.test(opened),
+      `the link of a walked line opens at it: "${opened}"`, JSON.stringify({ walked, opened }));
+    await first.close();
+    await again.close();
+  });
+
   await group('long source lines wrap in the code pane, whole, at 1280 and 390 px', async () => {
     for (const [width, height] of [[1280, 800], [390, 844]]) {
       const small = await open(address, { width, height });

@@ -15,6 +15,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
   nextLine, previousLine, runHasLines, fileAt, iterationAt, iterationText, writesAt, ranBefore, lineNumber,
+  placeNumbered,
 } from '../../web/src/lines.js';
 import { dijkstraSteps } from '../../web/src/dijkstra.js';
 import { avlSteps } from '../../web/src/avl.js';
@@ -124,6 +125,17 @@ test('the lines run before a position are the earlier calls\' and its own call\'
   assert.deepEqual(asObject(ranBefore(steps[2], { call: 1, index: 4 })), { 'a.cpp': [20, 21], 'b.cpp': [5, 6] });
   assert.deepEqual(lineNumber(steps[0], { call: 2, index: 1 }), { at: 5, of: 5 });
   assert.deepEqual(lineNumber(steps[2], { call: 1, index: 4 }), { at: 5, of: 12 });
+  // A line's number in its step names it again, as a link carries it.
+  for (const calls of steps) {
+    let n = 0;
+    calls.forEach((c, call) => (c.lines ? c.lines.order : []).forEach((_, index) => {
+      n++;
+      assert.deepEqual(placeNumbered(calls, n), { call, index });
+      assert.equal(lineNumber(calls, { call, index }).at, n);
+    }));
+    assert.equal(placeNumbered(calls, n + 1), null);
+    assert.equal(placeNumbered(calls, 0), null);
+  }
 });
 
 const inputs = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'input');

@@ -227,3 +227,21 @@ export function lineNumber(calls, place) {
   });
   return { at, of };
 }
+
+/**
+ * The place whose number among the step's lines is n (from 1, as
+ * lineNumber counts), or null past the step's last line.
+ * @param {Call[]} calls
+ * @param {number} n
+ * @returns {Place | null}
+ */
+export function placeNumbered(calls, n) {
+  let left = n;
+  for (let call = 0; call < calls.length; call++) {
+    const lines = linesOf(calls[call]);
+    if (!lines) continue;
+    if (left <= lines.order.length) return left >= 1 ? { call, index: left - 1 } : null;
+    left -= lines.order.length;
+  }
+  return null;
+}

@@ -19,7 +19,7 @@ import { drawStep, motionDone, setUpMotion } from './motion.js';
 import { setUpPresent } from './present.js';
 import { placeCode, keepLineInView } from './walking.js';
 import { setUpSave } from './save.js';
-import { nextLine, previousLine, runHasLines, lineNumber, linesOf, fileAt, iterationAt, iterationText } from './lines.js';
+import { nextLine, previousLine, runHasLines, lineNumber, linesOf, fileAt, iterationAt, iterationText, placeNumbered } from './lines.js';
 import { itemAt, nextItem, previousItem, nextMarked, previousMarked, otherCall, itemOf, readItemNumber } from './items.js';
 
 /** @typedef {import('./types').Panel} Panel */
@@ -104,6 +104,10 @@ function run(panel, how = {}) {
   panel.items = panel.technique.items(data);
   panel.marked = panel.technique.landmark ? panel.technique.landmark.steps(data) : [];
   panel.index = clamp(how.step !== undefined ? how.step : keep, 0, panel.steps.length - 1);
+  if (how.line && panel.steps.length) {
+    panel.line = placeNumbered(callsOf(panel)(panel.index), how.line);
+    if (panel.line) panel.call = panel.line.call;
+  }
   resetPredict(panel, how.predict !== undefined ? how.predict : panel.predict.on);
   if (panel.technique.afterRun) panel.technique.afterRun(panel);
   show(panel);
@@ -309,6 +313,8 @@ function walkLine(panel, forward) {
   showOutput(panel);
   showLinePlace(panel);
   showCallWalk(panel);
+  panel.view.link.href = address(panel);
+  writeAddressSoon(panel);
 }
 
 /**
@@ -534,6 +540,7 @@ function address(panel) {
     input: ran.text === panel.builtin ? null : ran.text,
     source: panel.sourceInput ? ran.source : null,
     step: panel.index,
+    line: panel.line && panel.steps.length ? lineNumber(callsOf(panel)(panel.index), panel.line).at : null,
     predict: panel.predict.on,
   } : undefined });
 }
@@ -576,8 +583,9 @@ function applyAddress() {
   panel.input.value = wanted && wanted.input !== null ? wanted.input : panel.builtin;
   if (panel.sourceInput) panel.sourceInput.value = (wanted && wanted.source) || '0';
   const step = wanted ? wanted.step : 0;
+  const line = wanted ? wanted.line : null;
   const predict = wanted ? wanted.predict : false;
-  if (run(panel, { step, predict }) || panel.data) return;
+  if (run(panel, { step, line, predict }) || panel.data) return;
   const typed = panel.input.value;
   const source = panel.sourceInput ? panel.sourceInput.value : '0';
   panel.input.value = panel.builtin;

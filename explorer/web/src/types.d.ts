@@ -175,6 +175,8 @@ export interface RunHow {
   keepStep?: boolean;
   /** the step to show, from 0 */
   step?: number;
+  /** the line of that step to show, by its number in the step from 1 (none, or past its last: the step whole) */
+  line?: number | null;
   /** predict mode on for the new run */
   predict?: boolean;
 }
