@@ -32,7 +32,8 @@ JsonObject &JsonObject::add(const char *name, const std::string &json)
 {
     text += text.empty() ? "{\"" : ",\"";
     text += name;
-    text += "\":" + json;
+    text += "\":";
+    text += json;
     return *this;
 }
 

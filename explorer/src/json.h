@@ -24,9 +24,13 @@ struct JsonObject {
 template <typename T, typename F> std::string json_array(const std::vector<T> &items, F item)
 {
     std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); i++)
-        out += (i == 0 ? "" : ",") + item(items[i]);
-    return out + "]";
+    for (std::size_t i = 0; i < items.size(); i++) {
+        if (i != 0)
+            out += ',';
+        out += item(items[i]);
+    }
+    out += ']';
+    return out;
 }
 
 std::string json_ints(const std::vector<std::int32_t> &values);

@@ -29,15 +29,15 @@ struct Recorder {
     TracedLines lines;
     std::vector<Frame> frames;
     LineWatch watch;
-    PointerName names;
-    StoreName stores;
     std::size_t file = 0; // the file of the last line, in lines.files
     bool merge = false;   // the next line of the same file and number is the same run
 };
 
 Recorder recorder;
-PointerName pointer_names; // for the traces begun from now on
-StoreName store_names;     // likewise
+// The names in force, read as the stores arrive (never copied per trace:
+// a recorder's names can hold a whole graph's).
+PointerName pointer_names;
+StoreName store_names;
 
 const LineMark *mark_of(std::uint32_t value, std::uint32_t &unit)
 {
@@ -159,7 +159,7 @@ void on_mark(std::uint32_t value)
             returned = true;
         }
         if (returned && !r.frames.empty())
-            r.lines.frames.push_back({r.lines.order.size(), r.frames.size() - 1, ""});
+            r.lines.frames.push_back({r.lines.order.size(), r.frames.size() - 1, nullptr});
         if (!r.frames.empty())
             r.frames.back().calling = false;
         break;
@@ -209,19 +209,18 @@ void on_local(std::uint32_t id, std::uint64_t bits)
         return;
     const LineLocal &local = line_tables[unit - 1]->locals[index - 1];
     r.lines.locals.push_back({r.lines.order.empty() ? 0 : r.lines.order.size() - 1,
-                              r.frames.empty() ? 0 : r.frames.size() - 1,
-                              std::string(local.type) + " " + local.name,
-                              local_text(local, bits, r.names), local.argument});
+                              r.frames.empty() ? 0 : r.frames.size() - 1, &local,
+                              local_text(local, bits, pointer_names)});
 }
 
 void on_store(std::uint64_t address)
 {
     Recorder &r = recorder;
-    if (!r.on || !r.stores)
+    if (!r.on || !store_names)
         return;
     std::string slot;
     std::string value;
-    if (r.stores(static_cast<std::uintptr_t>(address), slot, value))
+    if (store_names(static_cast<std::uintptr_t>(address), slot, value))
         r.lines.writes.push_back({r.lines.order.empty() ? 0 : r.lines.order.size() - 1,
                                   std::move(slot), std::move(value)});
 }
@@ -274,8 +273,6 @@ void line_trace_begin(const LineWatch &watch)
 {
     recorder = Recorder();
     recorder.watch = watch;
-    recorder.names = pointer_names;
-    recorder.stores = store_names;
     recorder.on = true;
 }
 
@@ -331,7 +328,7 @@ TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t 
             out.writes.push_back({w.at - from, w.slot, w.value});
     // The frames open where the part starts, each with its locals' last
     // values, stand at its index 0: a part shows the whole state it starts in.
-    std::vector<std::string> open;               // each open frame's function
+    std::vector<const char *> open;              // each open frame's function
     std::vector<std::vector<LocalWrite>> values; // its locals' last writes
     std::size_t f = 0;
     std::size_t l = 0;
@@ -340,7 +337,7 @@ TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t 
             const FrameChange &change = lines.frames[f];
             open.resize(change.depth + 1);
             values.resize(change.depth + 1);
-            if (!change.function.empty()) {
+            if (change.function != nullptr) {
                 open[change.depth] = change.function;
                 values[change.depth].clear();
             }
@@ -350,9 +347,8 @@ TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t 
             if (w.depth >= values.size())
                 continue;
             std::vector<LocalWrite> &frame = values[w.depth];
-            const auto same = std::find_if(frame.begin(), frame.end(), [&](const LocalWrite &v) {
-                return v.declared == w.declared;
-            });
+            const auto same = std::find_if(frame.begin(), frame.end(),
+                                           [&](const LocalWrite &v) { return v.local == w.local; });
             if (same == frame.end())
                 frame.push_back(w);
             else
@@ -362,14 +358,14 @@ TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t 
     for (std::size_t depth = 0; depth < open.size(); depth++) {
         out.frames.push_back({0, depth, open[depth]});
         for (const LocalWrite &w : values[depth])
-            out.locals.push_back({0, depth, w.declared, w.value, w.argument});
+            out.locals.push_back({0, depth, w.local, w.value});
     }
     for (; f < lines.frames.size() && lines.frames[f].at < to; f++)
         out.frames.push_back(
             {lines.frames[f].at - from, lines.frames[f].depth, lines.frames[f].function});
     for (const LocalWrite &w : lines.locals)
         if (w.at >= from && w.at < to)
-            out.locals.push_back({w.at - from, w.depth, w.declared, w.value, w.argument});
+            out.locals.push_back({w.at - from, w.depth, w.local, w.value});
     return out;
 }
 
@@ -389,23 +385,40 @@ std::vector<TracedLines> split_at_iterations(const TracedLines &lines, std::size
 namespace
 {
 
-std::string number(std::size_t n)
-{
-    return json_number(static_cast<std::int64_t>(n));
-}
+// The trace's JSON, appended to one string as it is written: a long run
+// makes many traces, each of many numbers.
+struct LinesJson {
+    std::string out;
 
-// "[a,b,...]" of whole numbers, written in place: a long trace makes many.
-template <typename T> std::string number_list(const std::vector<T> &values)
-{
-    std::string out = "[";
-    out.reserve(values.size() * 4 + 2);
-    for (std::size_t i = 0; i < values.size(); i++) {
-        if (i != 0)
-            out += ',';
-        out += std::to_string(values[i]);
+    void put(std::size_t n)
+    {
+        char digits[24];
+        std::size_t k = sizeof digits;
+        do
+            digits[--k] = static_cast<char>('0' + n % 10);
+        while ((n /= 10) != 0);
+        out.append(digits + k, sizeof digits - k);
     }
-    return out + "]";
-}
+    void put(const char *text)
+    {
+        out += text;
+    }
+    void put_string(const std::string &text)
+    {
+        out += json_string(text);
+    }
+    // "[a,b,...]" of items, each written by write.
+    template <typename T, typename Write> void list(const std::vector<T> &items, Write write)
+    {
+        out += '[';
+        for (std::size_t i = 0; i < items.size(); i++) {
+            if (i != 0)
+                out += ',';
+            write(items[i]);
+        }
+        out += ']';
+    }
+};
 
 } // namespace
 
@@ -413,68 +426,100 @@ std::string json_lines(const TracedLines &lines)
 {
     if (lines.order.empty())
         return "null";
-    std::string switches = "[";
-    for (std::size_t i = 0; i < lines.switches.size(); i++)
-        switches += std::string(i == 0 ? "" : ",") + "[" + number(lines.switches[i].first) + "," +
-                    number(lines.switches[i].second) + "]";
-    switches += "]";
-    const auto loop_json = [](const TracedLoop &loop) {
-        return JsonObject()
-            .add("line", number(loop.line))
-            .add("starts", number_list(loop.starts))
-            .add("end", number(loop.end))
-            .done();
-    };
-    // Each function's name once, a frame entered by its place in that list.
-    std::vector<std::string> functions;
-    std::string frames = "[";
-    for (const FrameChange &f : lines.frames) {
-        frames +=
-            std::string(frames.size() == 1 ? "[" : ",[") + number(f.at) + "," + number(f.depth);
-        if (!f.function.empty()) {
-            const auto at = std::find(functions.begin(), functions.end(), f.function);
-            frames += "," + number(static_cast<std::size_t>(at - functions.begin()));
-            if (at == functions.end())
-                functions.push_back(f.function);
+    LinesJson j;
+    j.out.reserve(64 + lines.order.size() * 4 + lines.writes.size() * 40 +
+                  lines.frames.size() * 10 + lines.locals.size() * 14);
+    j.put("{\"files\":");
+    j.list(lines.files, [&](const char *f) { j.put_string(f); });
+    j.put(",\"order\":");
+    j.list(lines.order, [&](std::uint32_t line) { j.put(line); });
+    j.put(",\"switches\":");
+    j.list(lines.switches, [&](const std::pair<std::size_t, std::size_t> &s) {
+        j.put("[");
+        j.put(s.first);
+        j.put(",");
+        j.put(s.second);
+        j.put("]");
+    });
+    j.put(",\"loops\":");
+    j.list(lines.loops, [&](const TracedLoop &loop) {
+        j.put("{\"line\":");
+        j.put(loop.line);
+        j.put(",\"starts\":");
+        j.list(loop.starts, [&](std::size_t start) { j.put(start); });
+        j.put(",\"end\":");
+        j.put(loop.end);
+        j.put("}");
+    });
+    j.put(",\"writes\":");
+    j.list(lines.writes, [&](const LineWrite &w) {
+        j.put("{\"at\":");
+        j.put(w.at);
+        j.put(",\"slot\":");
+        j.put_string(w.slot);
+        j.put(",\"value\":");
+        j.put_string(w.value);
+        j.put("}");
+    });
+    // Each function's name once, a frame entered by its place in that list;
+    // each local likewise, its stores by its place. A store is in the frame
+    // running at its index, which frames tell.
+    std::vector<const char *> functions;
+    std::vector<const LineLocal *> declared;
+    const auto place = [](auto &list, auto item) {
+        const auto at = std::find(list.begin(), list.end(), item);
+        if (at == list.end()) {
+            list.push_back(item);
+            return list.size() - 1;
         }
-        frames += "]";
-    }
-    frames += "]";
-    // Each local's declaration once, its writes by their place in that list.
-    std::vector<std::pair<std::string, std::uint32_t>> declared;
-    std::string locals = "[";
-    for (const LocalWrite &l : lines.locals) {
-        const std::pair<std::string, std::uint32_t> name{l.declared, l.argument};
-        const auto at = std::find(declared.begin(), declared.end(), name);
-        const std::size_t k = static_cast<std::size_t>(at - declared.begin());
-        if (k == declared.size())
-            declared.push_back(name);
-        // The frame is the one running at l.at, which frames tell.
-        locals += std::string(locals.size() == 1 ? "" : ",") + "[" + number(l.at) + "," +
-                  number(k) + "," + json_string(l.value) + "]";
-    }
-    locals += "]";
-    const auto name_json = [](const std::pair<std::string, std::uint32_t> &name) {
-        return "[" + json_string(name.first) + "," + number(name.second) + "]";
+        return static_cast<std::size_t>(at - list.begin());
     };
-    const auto write_json = [](const LineWrite &write) {
-        return JsonObject()
-            .add("at", number(write.at))
-            .add("slot", json_string(write.slot))
-            .add("value", json_string(write.value))
-            .done();
-    };
-    return JsonObject()
-        .add("files", json_array(lines.files, [](const char *f) { return json_string(f); }))
-        .add("order", number_list(lines.order))
-        .add("switches", switches)
-        .add("loops", json_array(lines.loops, loop_json))
-        .add("writes", json_array(lines.writes, write_json))
-        .add("functions", json_array(functions, json_string))
-        .add("frames", frames)
-        .add("names", json_array(declared, name_json))
-        .add("locals", locals)
-        .done();
+    std::string frames;
+    {
+        LinesJson f;
+        f.list(lines.frames, [&](const FrameChange &change) {
+            f.put("[");
+            f.put(change.at);
+            f.put(",");
+            f.put(change.depth);
+            if (change.function != nullptr) {
+                f.put(",");
+                f.put(place(functions, change.function));
+            }
+            f.put("]");
+        });
+        frames = std::move(f.out);
+    }
+    std::string locals;
+    {
+        LinesJson l;
+        l.list(lines.locals, [&](const LocalWrite &w) {
+            l.put("[");
+            l.put(w.at);
+            l.put(",");
+            l.put(place(declared, w.local));
+            l.put(",");
+            l.put_string(w.value);
+            l.put("]");
+        });
+        locals = std::move(l.out);
+    }
+    j.put(",\"functions\":");
+    j.list(functions, [&](const char *name) { j.put_string(name); });
+    j.put(",\"frames\":");
+    j.out += frames;
+    j.put(",\"names\":");
+    j.list(declared, [&](const LineLocal *local) {
+        j.put("[");
+        j.put_string(std::string(local->type) + " " + local->name);
+        j.put(",");
+        j.put(local->argument);
+        j.put("]");
+    });
+    j.put(",\"locals\":");
+    j.out += locals;
+    j.put("}");
+    return std::move(j.out);
 }
 
 namespace

@@ -72,22 +72,27 @@ struct LineWrite {
 };
 
 // A store to a local at index at of order, in the frame depth deep (0 the
-// traced call's own): its type and name, the value as text, and its place
-// among the parameters (0 for none).
+// traced call's own): the local, as its table names it, and the value as
+// text.
 struct LocalWrite {
     std::size_t at;
     std::size_t depth;
-    std::string declared; // "uint32_t size"
+    const LineLocal *local;
     std::string value;
-    std::uint32_t argument;
+
+    // Its type and name, as "uint32_t size".
+    std::string declared() const
+    {
+        return std::string(local->type) + " " + local->name;
+    }
 };
 
 // From index at of order on, the running frame is depth deep: a call into
-// function entered there, or (function empty) a return to that depth.
+// function entered there, or (function null) a return to that depth.
 struct FrameChange {
     std::size_t at;
     std::size_t depth;
-    std::string function;
+    const char *function;
 };
 
 struct TracedLines {
@@ -118,19 +123,20 @@ using LineWatch = std::function<void(std::size_t at, std::vector<LineWrite> &wri
 // writes it.
 using PointerName = std::function<std::string(const std::string &type, std::uintptr_t address)>;
 
-// Names the pointers the locals of every trace begun from now on hold,
-// until the next call; empty names none (each shows as "(address)").
+// Names the pointers the traced locals hold from now on, until the next
+// call; empty names none (each shows as "(address)").
 void line_trace_name_pointers(const PointerName &names);
 
 // Names a store the programs' code made outside the stack: the slot as
 // the memory pane names it ("distances[3]", "node 60 left") and the value
 // it now holds, read where it was stored; false for a store the recorder
 // does not follow (a block it does not know).
-using StoreName = std::function<bool(std::uintptr_t address, std::string &slot, std::string &value)>;
+using StoreName =
+    std::function<bool(std::uintptr_t address, std::string &slot, std::string &value)>;
 
-// Follows the stores of every trace begun from now on with names, until
-// the next call; empty follows none. Each store it names is a write of the
-// line that made it.
+// Follows the traced stores with names from now on, until the next call;
+// empty follows none. Each store it names is a write of the line that
+// made it.
 void line_trace_name_stores(const StoreName &names);
 
 // Starts recording into a fresh trace; traces do not nest.

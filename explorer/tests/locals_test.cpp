@@ -24,7 +24,7 @@ std::vector<std::string> stores(const TracedLines &lines, std::size_t depth,
 {
     std::vector<std::string> out;
     for (const LocalWrite &w : lines.locals)
-        if (w.depth == depth && w.declared == declared)
+        if (w.depth == depth && w.declared() == declared)
             out.push_back(w.value);
     return out;
 }
@@ -45,7 +45,7 @@ TEST(TracedLocals, InsertNodeHasAFrameForEachNodeOfThePath)
             // The insert_node frames entered, by depth, and what each was given.
             std::vector<std::size_t> depths;
             for (const FrameChange &f : lines.frames)
-                if (f.function == "insert_node")
+                if (f.function != nullptr && std::string(f.function) == "insert_node")
                     depths.push_back(f.depth);
             const std::size_t reached = step.search_path.size() + (step.duplicate ? 0 : 1);
             ASSERT_EQ(depths.size(), reached);
