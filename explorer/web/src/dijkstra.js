@@ -8,6 +8,7 @@ import { frame, drawingWidth, markers, caption, captionExtra } from './draw.js';
 import { graphLayout, hasEdge, edgeGeometry, loopGeometry, distanceBoxes, placeWeights } from './layout.js';
 import { memoryHeading, arrayRow } from './memory.js';
 import { arraysAt, arraySlot, madeBy, stepWrites, writesOfLine } from './moments.js';
+import { linesOf } from './lines.js';
 import { setUpEdit, editAfterRun, cancelEdit, chooseNode, matrixText } from './graph_edit.js';
 import { plural } from './text.js';
 import { choice, pairs } from './ask.js';
@@ -101,10 +102,10 @@ export function dijkstraSteps(data) {
 
 /**
  * A step's state after the line at place: the arrays as its lines left
- * them, the edges its calls have considered so far (an update_distance
- * call's edge once the walk is in it; the seed's edges as
- * init_distance_map lowers them, the rest once it returns), the parents
- * those edges made, and the visited node once isAllNodeVisited is called.
+ * them, the edges its calls have considered so far (one that lowers a
+ * distance from the line that stores it, any other once its
+ * update_distance, or the seed's init_distance_map, has run), the parents
+ * those edges made, and the visited node from the line that marks it.
  * The seed's own writes, which the driver makes and no traced line, show
  * from its set_path call on.
  * @param {GraphState} state the step's end state
@@ -137,13 +138,19 @@ function stateAtLine(state, calls, place, previous, allocated) {
   const updates = [];
   calls.forEach((c, k) => { if (c.name === 'update_distance' || c.name === 'init_distance_map') updates.push(k); });
   const seeding = step.kind === 'seed';
-  const edges = step.edges.filter((e, k) => (seeding
-    ? place.call > updates[0] || written.has(`distances[${e.to}]`)
-    : updates[k] !== undefined && place.call >= updates[k]));
+  // An edge that lowers a distance counts from the line that stores it;
+  // any other once its call's last line has run.
+  /** @param {number} call */
+  const over = (call) => place.call > call ||
+    (place.call === call && place.index === (linesOf(calls[call])?.order.length ?? 0) - 1);
+  const edges = step.edges.filter((e, k) => {
+    const call = seeding ? updates[0] : updates[k];
+    if (call === undefined) return false;
+    return over(call) || (place.call === call && e.outcome === 'lowered' && written.has(`distances[${e.to}]`));
+  });
   const via = (previous ? previous.via : new Array(state.via.length).fill(-1)).slice();
   for (const e of edges) if (e.outcome === 'lowered') via[e.to] = e.from;
-  const marking = calls.findIndex((c) => c.name === 'isAllNodeVisited');
-  const chosen = seeding || (marking >= 0 && place.call >= marking);
+  const chosen = seeding || written.has(`visited[${step.node}]`);
   return { ...state, memory: now, via, step: { ...step, edges, node: chosen ? step.node : -1 },
     lowered: new Set(edges.filter((e) => e.outcome === 'lowered').map((e) => e.to)) };
 }
