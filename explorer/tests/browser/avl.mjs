@@ -168,6 +168,12 @@ export default async function avl({ page }) {
       const closer = await small.evaluate(readStep, 'avl');
       check(closer.circles[0].r > view.circles[0].r && fits(closer), `${where}, 1,000 keys: zooming in again draws them larger`);
       const panBefore = JSON.stringify(view.circles.slice(0, 3).map((c) => c.x));
+      // The panes beside the drawing are the same elements after a pan.
+      await small.evaluate(() => {
+        for (const part of ['#avl-code .calls > li', '#avl-memory .cells > *', '#avl-state tr']) {
+          document.querySelector(part).dataset.kept = 'yes';
+        }
+      });
       await small.$eval('#avl-svg', (e) => e.focus());
       await small.keyboard.down('Shift');
       await small.keyboard.press('ArrowLeft');
@@ -175,6 +181,9 @@ export default async function avl({ page }) {
       view = await small.evaluate(readStep, 'avl');
       check(JSON.stringify(view.circles.slice(0, 3).map((c) => c.x)) !== panBefore && view.counter === 'Step 1000 of 1000',
         `${where}, 1,000 keys: Shift+ArrowLeft pans the drawing and leaves the step`);
+      const kept = await small.evaluate(() => ['#avl-code .calls > li', '#avl-memory .cells > *', '#avl-state tr']
+        .filter((part) => document.querySelector(part).dataset.kept !== 'yes'));
+      check(kept.length === 0, `${where}, 1,000 keys: a pan draws the drawing alone, no other pane again`, kept.join(', '));
       await small.screenshot({ path: path.join(shots, `avl-1000-${width}x${height}.png`) });
       await small.click('#avl-zoom .zoom-fit');
       await small.close();

@@ -215,6 +215,16 @@ function chooseCall(panel, k, focus = true) {
 }
 
 /**
+ * The drawing alone drawn again, for a zoom, a pan or new room: the other
+ * panes stand as they are.
+ * @param {Panel} panel
+ */
+function redraw(panel) {
+  const step = panel.steps[panel.index];
+  if (step) drawStep(panel, () => step.draw(panel, true), true);
+}
+
+/**
  * The panes whose results a question on screen hides (the side table and
  * the calls), drawn again as a question opens or predict mode ends.
  * @param {Panel} panel
@@ -715,7 +725,8 @@ function setUpPanel(technique) {
     data: null, ran: null, timer: null, builtin: '', call: null, line: null, own: {},
     sourceInput: /** @type {HTMLInputElement | null} */ (document.getElementById(`${command}-source`)),
     predict: freshPredict(),
-    actions: { run: (how) => run(panel, how), show: (moved) => show(panel, moved), reach: (k) => reach(panel, k) } };
+    actions: { run: (how) => run(panel, how), show: (moved) => show(panel, moved), reach: (k) => reach(panel, k),
+      redraw: () => redraw(panel) } };
   view.svg.setAttribute('role', technique.drawingRole);
   view.svg.setAttribute('aria-roledescription', 'drawing');
   drawLegend(view.legend, technique.legend);

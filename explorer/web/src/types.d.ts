@@ -149,6 +149,8 @@ export interface Panel {
   actions: {
     run: (how?: RunHow) => boolean;
     show: (moved?: boolean) => void;
+    /** draws the drawing alone again (a zoom, a pan, new room) */
+    redraw: () => void;
     /** shows step index, past any question (predict mode's own way forward) */
     reach: (index: number) => void;
   };

@@ -26,7 +26,7 @@ export function setUpZoom(panel) {
   const { view } = panel;
   view.zoom.hidden = false;
   panel.own.zoom = freshZoom();
-  const redraw = () => panel.actions.show(true);
+  const redraw = () => panel.actions.redraw();
   /**
    * @param {number} factor
    * @param {number} [at] the x that stays in place
