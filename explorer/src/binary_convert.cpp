@@ -155,21 +155,7 @@ std::string binary_trace(const std::vector<BinaryRun> &runs, CallDetail detail)
 namespace
 {
 
-// binary_convert's call as step k of its value shows it: the lines of
-// division k (the first with the lines before the loop), or for k past the
-// divisions the lines after them; the whole call when its loop cannot be
-// matched to the divisions.
-Call call_part(const BinaryRun &r, const std::vector<TracedLines> &parts, std::size_t k)
-{
-    Call call = r.calls.front();
-    if (!parts.empty())
-        call.lines = parts[k];
-    else if (k < r.divisions.size())
-        call.lines = {};
-    return call;
-}
-
-std::string json_division(const BinaryRun &r, const std::vector<TracedLines> &parts, std::size_t i)
+std::string json_division(const BinaryRun &r, std::size_t i)
 {
     const Division &d = r.divisions[i];
     return JsonObject()
@@ -177,20 +163,15 @@ std::string json_division(const BinaryRun &r, const std::vector<TracedLines> &pa
         .add("quotient", json_number(d.quotient))
         .add("digit", json_number(d.digit))
         .add("note", json_string(division_note(d, i)))
-        .add("calls", "[" + json_call(call_part(r, parts, i)) + "]")
         .add("footer", "[" + json_string(division_words(d)) + "]")
         .done();
 }
 
 std::string json_binary(const BinaryRun &r)
 {
-    const std::vector<TracedLines> parts =
-        split_at_iterations(r.calls.front().lines, r.divisions.size());
     std::string divisions = "[";
     for (std::size_t i = 0; i < r.divisions.size(); i++)
-        divisions += (i == 0 ? "" : ",") + json_division(r, parts, i);
-    std::vector<Call> calls = r.calls;
-    calls.front() = call_part(r, parts, r.divisions.size());
+        divisions += (i == 0 ? "" : ",") + json_division(r, i);
     return JsonObject()
         .add("value", json_number(r.value))
         .add("note", json_string(binary_head_note(r)))
@@ -199,7 +180,8 @@ std::string json_binary(const BinaryRun &r)
         .add("digits", json_string(r.digits))
         .add("failed", r.failed ? "true" : "false")
         .add("line", json_string(r.line))
-        .add("calls", json_calls(calls))
+        .add("calls", json_calls(r.calls))
+        .add("spans", json_spans(iteration_spans(r.calls.front().lines, r.divisions.size())))
         .add("caption", json_string(binary_caption(r)))
         .add("endCaption", json_string(binary_end_caption(r)))
         .add("footer", json_array(binary_footer(r), json_string))

@@ -181,26 +181,8 @@ std::string conversion_trace(const std::vector<ConversionRun> &runs, CallDetail 
 namespace
 {
 
-// Wendlecrest's call on the whole string as step k of its string shows it
-// (a character's step writes only these lines; the call is the string's):
-// the iteration that read character k from the right (the first with the
-// lines before the loop; none past bit 31, which the loop never reads), or
-// for k past the characters the lines after the loop; the whole call when
-// its loop cannot be matched to the characters.
-Call running_part(const ConversionRun &r, const std::vector<TracedLines> &parts, std::size_t k)
+std::string json_digit(const DigitStep &d)
 {
-    Call call = r.calls.front();
-    const std::size_t read = parts.empty() ? 0 : parts.size() - 1;
-    if (k < r.digits.size())
-        call.lines = k < read ? parts[k] : TracedLines{};
-    else if (!parts.empty())
-        call.lines = parts.back();
-    return call;
-}
-
-std::string json_digit(const ConversionRun &r, const std::vector<TracedLines> &parts, std::size_t k)
-{
-    const DigitStep &d = r.digits[k];
     return JsonObject()
         .add("position", json_number(static_cast<std::int64_t>(d.position)))
         .add("char", json_string(std::string(1, d.character)))
@@ -208,7 +190,6 @@ std::string json_digit(const ConversionRun &r, const std::vector<TracedLines> &p
         .add("adds", json_number(d.contribution))
         .add("value", json_number(d.value))
         .add("note", json_string(digit_note(d)))
-        .add("lines", json_lines(running_part(r, parts, k).lines))
         .add("calls", "[" + json_call(d.call) + "]")
         .add("footer", json_array(digit_footer(d), json_string))
         .done();
@@ -228,24 +209,19 @@ std::string json_stop(const ConversionRun &r)
 
 std::string json_conversion(const ConversionRun &r)
 {
-    const std::vector<TracedLines> parts =
-        split_at_iterations(r.calls.front().lines, std::min<std::size_t>(r.digits.size(), 32));
-    std::string digits = "[";
-    for (std::size_t k = 0; k < r.digits.size(); k++)
-        digits += (k == 0 ? "" : ",") + json_digit(r, parts, k);
-    std::vector<Call> calls = r.calls;
-    calls.front() = running_part(r, parts, r.digits.size());
     return JsonObject()
         .add("text", json_string(r.text))
         .add("note", json_string(conversion_head_note(r)))
-        .add("digits", digits + "]")
+        .add("digits", json_array(r.digits, json_digit))
         .add("lenient", json_number(r.lenient))
         .add("strict", json_number(r.strict))
         .add("stop", json_stop(r))
         .add("error", r.error.empty() ? "null" : json_string(r.error))
         .add("lenientLine", json_string(r.lenient_line))
         .add("strictLine", json_string(r.strict_line))
-        .add("calls", json_calls(calls))
+        .add("calls", json_calls(r.calls))
+        .add("spans", json_spans(iteration_spans(r.calls.front().lines,
+                                                 std::min<std::size_t>(r.digits.size(), 32))))
         .add("caption", json_string(conversion_caption(r)))
         .add("footer", json_array(conversion_footer(r), json_string))
         .done();

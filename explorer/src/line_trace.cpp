@@ -296,90 +296,27 @@ TracedLines line_trace_end()
     return out;
 }
 
-TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t to)
+std::vector<std::pair<std::size_t, std::size_t>> iteration_spans(const TracedLines &lines,
+                                                                 std::size_t count)
 {
-    TracedLines out;
-    to = std::min(to, lines.order.size());
-    if (from >= to)
-        return out;
-    out.files = lines.files;
-    out.order.assign(lines.order.begin() + static_cast<std::ptrdiff_t>(from),
-                     lines.order.begin() + static_cast<std::ptrdiff_t>(to));
-    // The file the part starts in, as the switch the whole trace made last.
-    std::size_t file = 0;
-    for (const auto &s : lines.switches) {
-        if (s.first <= from)
-            file = s.second;
-        else if (s.first < to)
-            out.switches.emplace_back(s.first - from, s.second);
-    }
-    if (file != 0)
-        out.switches.insert(out.switches.begin(), {0, file});
-    for (const TracedLoop &loop : lines.loops) {
-        TracedLoop part{loop.line, {}, std::min(loop.end, to) - std::min(loop.end, from)};
-        for (const std::size_t start : loop.starts)
-            if (start >= from && start < to)
-                part.starts.push_back(start - from);
-        if (!part.starts.empty())
-            out.loops.push_back(std::move(part));
-    }
-    for (const LineWrite &w : lines.writes)
-        if (w.at >= from && w.at < to)
-            out.writes.push_back({w.at - from, w.slot, w.value});
-    // The frames open where the part starts, each with its locals' last
-    // values, stand at its index 0: a part shows the whole state it starts in.
-    std::vector<const char *> open;              // each open frame's function
-    std::vector<std::vector<LocalWrite>> values; // its locals' last writes
-    std::size_t f = 0;
-    std::size_t l = 0;
-    for (std::size_t at = 0; at <= from; at++) {
-        for (; f < lines.frames.size() && lines.frames[f].at == at; f++) {
-            const FrameChange &change = lines.frames[f];
-            open.resize(change.depth + 1);
-            values.resize(change.depth + 1);
-            if (change.function != nullptr) {
-                open[change.depth] = change.function;
-                values[change.depth].clear();
-            }
-        }
-        for (; at < from && l < lines.locals.size() && lines.locals[l].at == at; l++) {
-            const LocalWrite &w = lines.locals[l];
-            if (w.depth >= values.size())
-                continue;
-            std::vector<LocalWrite> &frame = values[w.depth];
-            const auto same = std::find_if(frame.begin(), frame.end(),
-                                           [&](const LocalWrite &v) { return v.local == w.local; });
-            if (same == frame.end())
-                frame.push_back(w);
-            else
-                *same = w;
-        }
-    }
-    for (std::size_t depth = 0; depth < open.size(); depth++) {
-        out.frames.push_back({0, depth, open[depth]});
-        for (const LocalWrite &w : values[depth])
-            out.locals.push_back({0, depth, w.local, w.value});
-    }
-    for (; f < lines.frames.size() && lines.frames[f].at < to; f++)
-        out.frames.push_back(
-            {lines.frames[f].at - from, lines.frames[f].depth, lines.frames[f].function});
-    for (const LocalWrite &w : lines.locals)
-        if (w.at >= from && w.at < to)
-            out.locals.push_back({w.at - from, w.depth, w.local, w.value});
-    return out;
-}
-
-std::vector<TracedLines> split_at_iterations(const TracedLines &lines, std::size_t count)
-{
-    std::vector<TracedLines> parts;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
     if (count == 0 || lines.loops.empty() || lines.loops.front().starts.size() != count)
-        return parts;
+        return spans;
     const TracedLoop &loop = lines.loops.front();
     for (std::size_t k = 0; k < count; k++)
-        parts.push_back(slice_lines(lines, k == 0 ? 0 : loop.starts[k],
-                                    k + 1 < count ? loop.starts[k + 1] : loop.end));
-    parts.push_back(slice_lines(lines, loop.end, lines.order.size()));
-    return parts;
+        spans.emplace_back(k == 0 ? 0 : loop.starts[k],
+                           k + 1 < count ? loop.starts[k + 1] : loop.end);
+    spans.emplace_back(loop.end, lines.order.size());
+    return spans;
+}
+
+std::string json_spans(const std::vector<std::pair<std::size_t, std::size_t>> &spans)
+{
+    std::string out = "[";
+    for (std::size_t k = 0; k < spans.size(); k++)
+        out += (k == 0 ? "[" : ",[") + std::to_string(spans[k].first) + "," +
+               std::to_string(spans[k].second) + "]";
+    return out + "]";
 }
 
 namespace

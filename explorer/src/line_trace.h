@@ -153,17 +153,16 @@ template <typename Call> TracedLines traced_lines(Call call, const LineWatch &wa
     return line_trace_end();
 }
 
-// The part of lines that ran from index from to index to (exclusive) of
-// order, as a trace of its own: the lines one step of a longer call ran.
-// Its indexes start again at 0; a loop keeps the iterations that start
-// inside the part. Empty when from >= to.
-TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t to);
+// Where lines is cut at the iterations of its first loop, for a call
+// whose steps are that loop's iterations: span k, [from, to) of order, is
+// iteration k, the first also holding the lines before the loop, and span
+// count the lines after it. Empty unless the first loop ran exactly count
+// iterations.
+std::vector<std::pair<std::size_t, std::size_t>> iteration_spans(const TracedLines &lines,
+                                                                 std::size_t count);
 
-// lines cut where the iterations of its first loop begin, for a call
-// whose steps are that loop's iterations: part k is iteration k, the first
-// also holding the lines before the loop, and part count the lines after
-// it. Empty unless the first loop ran exactly count iterations.
-std::vector<TracedLines> split_at_iterations(const TracedLines &lines, std::size_t count);
+// "[[from,to],...]" of spans.
+std::string json_spans(const std::vector<std::pair<std::size_t, std::size_t>> &spans);
 
 // {"files":[...],"order":[...],"switches":[[i,f],...],"loops":[{"line","starts","end"}],
 //  "writes":[{"at","slot","value"}],"functions":["name",...],

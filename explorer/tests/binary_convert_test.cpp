@@ -63,9 +63,9 @@ TEST(RecordBinary, DivisionsGiveTheDigitsInReverse)
 }
 
 // Each division's step walks its own iteration of binary_convert's loop
-// and the string's step the lines after it: the parts, put together, are
-// the call's lines and writes, and every write of binary[k] falls in
-// division k's part.
+// and the string's step the lines after it: the spans, one after the
+// other, cover the call's lines once, each division's holds one start of
+// the loop, and every write of binary[k] falls in division k's span.
 TEST(RecordBinary, EachDivisionWalksItsOwnIteration)
 {
     if (!line_traces_built())
@@ -76,30 +76,30 @@ TEST(RecordBinary, EachDivisionWalksItsOwnIteration)
         SCOPED_TRACE(v);
         const BinaryRun run = record_binary(v);
         const TracedLines &whole = run.calls.front().lines;
-        const std::vector<TracedLines> parts = split_at_iterations(whole, run.divisions.size());
+        const auto spans = iteration_spans(whole, run.divisions.size());
         if (run.divisions.empty()) {
-            EXPECT_TRUE(parts.empty());
+            EXPECT_TRUE(spans.empty());
             continue;
         }
-        ASSERT_EQ(parts.size(), run.divisions.size() + 1);
-        std::vector<std::uint32_t> order;
-        std::vector<std::string> writes;
-        for (std::size_t k = 0; k < parts.size(); k++) {
-            for (const LineWrite &w : parts[k].writes) {
-                if (k < run.divisions.size())
-                    EXPECT_EQ(w.slot, "binary[" + std::to_string(k) + "]");
-                writes.push_back(std::to_string(order.size() + w.at) + " " + w.slot + " " +
-                                 w.value);
-            }
-            if (k < run.divisions.size())
-                EXPECT_EQ(parts[k].loops.size(), 1u) << "division " << k;
-            order.insert(order.end(), parts[k].order.begin(), parts[k].order.end());
+        ASSERT_EQ(spans.size(), run.divisions.size() + 1);
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < spans.size(); k++) {
+            EXPECT_EQ(spans[k].first, at) << "span " << k;
+            at = spans[k].second;
+            if (k == run.divisions.size())
+                continue;
+            std::size_t starts = 0;
+            for (const std::size_t s : whole.loops.front().starts)
+                starts += s >= spans[k].first && s < spans[k].second ? 1 : 0;
+            EXPECT_EQ(starts, 1u) << "division " << k;
         }
-        EXPECT_EQ(order, whole.order);
-        std::vector<std::string> expected;
-        for (const LineWrite &w : whole.writes)
-            expected.push_back(std::to_string(w.at) + " " + w.slot + " " + w.value);
-        EXPECT_EQ(writes, expected);
+        EXPECT_EQ(at, whole.order.size());
+        for (const LineWrite &w : whole.writes) {
+            std::size_t k = 0;
+            while (k + 1 < spans.size() && w.at >= spans[k].second)
+                k++;
+            EXPECT_EQ(w.slot, "binary[" + std::to_string(k) + "]") << "the write at " << w.at;
+        }
     }
 }
 

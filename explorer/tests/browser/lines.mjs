@@ -274,20 +274,22 @@ export default async function lines({ page, builtinMatrix }) {
     await page.click('#binary-run');
     await page.waitForFunction(() => document.getElementById('binary-counter').textContent.startsWith('Step 1 of'));
     const data = await recorded(page, 'binary', input);
-    // Each step's calls, and for each step the slots stored before it in its item.
-    const steps = data.items.flatMap((item) => [...item.divisions.map((d) => d.calls), item.calls]);
+    // Each step's span of its value's binary_convert call: a division's
+    // iteration, then the lines after the loop (the whole call when uncut).
     const found = [];
-    let before = [];
     let step = 0;
+    let steps = 0;
     for (const item of data.items) {
-      before = [];
-      for (const calls of [...item.divisions.map((d) => d.calls), item.calls]) {
-        const lines = calls[0].lines;
-        if (lines) {
+      const whole = item.calls[0].lines;
+      const spans = item.spans.length ? item.spans : [[0, whole ? whole.order.length : 0]];
+      steps += item.divisions.length + 1;
+      const stored = new Set();
+      for (const [from, to] of spans) {
+        if (whole && to > from) {
           await toStep(page, 'binary', step);
           const views = await page.evaluate(`(() => {
             const views = [];
-            for (let n = 0; n < ${lines.order.length}; n++) {
+            for (let n = 0; n < ${to - from}; n++) {
               document.getElementById('binary-back-line').click();
               views.push({
                 drawn: [...document.querySelectorAll('#binary-svg [data-slot]')].map((c) => c.dataset.slot).sort(),
@@ -297,9 +299,8 @@ export default async function lines({ page, builtinMatrix }) {
             }
             return views.reverse();
           })()`);
-          const stored = new Set(before);
           views.forEach((view, p) => {
-            for (const w of lines.writes) if (w.at === p && /^binary\[/.test(w.slot)) stored.add(w.slot.slice(7, -1));
+            for (const w of whole.writes) if (w.at === from + p && /^binary\[/.test(w.slot)) stored.add(w.slot.slice(7, -1));
             const want = [...stored].sort();
             if (JSON.stringify(view.drawn) !== JSON.stringify(want) ||
               (item.value > 0 && JSON.stringify(view.memory) !== JSON.stringify(want))) {
@@ -307,12 +308,12 @@ export default async function lines({ page, builtinMatrix }) {
                 `memory ${view.memory}, not ${want}`);
             }
           });
-          before = [...stored];
         }
         step++;
       }
+      step = steps;
     }
-    check(steps.length === step && found.length === 0, `each of the ${step} steps' lines show binary[] as stored so far`,
+    check(steps === step && found.length === 0, `each of the ${step} steps' lines show binary[] as stored so far`,
       found.slice(0, 10).join('\n'));
   });
 

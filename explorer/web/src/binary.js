@@ -9,6 +9,7 @@ import { choice, typed } from './ask.js';
 import { randomInt, range } from './random.js';
 import { listItems } from './items.js';
 import { madeBy, stepWrites } from './moments.js';
+import { linesOf, sliceLines } from './lines.js';
 import { asking } from './predict.js';
 
 /** @typedef {import('./types').Panel} Panel */
@@ -25,6 +26,16 @@ export function binarySteps(data) {
   const steps = [];
   data.items.forEach((item, n) => {
     const lines = () => data.items.slice(0, n).map((i) => i.line).join('');
+    // binary_convert's call as each of its steps ran it: a division's
+    // iteration, then the lines after the loop (the whole call when its loop
+    // was not cut).
+    const [convert, ...rest] = item.calls;
+    /** @param {number} k */
+    const part = (k) => {
+      const whole = linesOf(convert);
+      const span = item.spans[k];
+      return { ...convert, lines: whole && span ? sliceLines(whole, span[0], span[1]) : k < item.divisions.length ? null : convert.lines };
+    };
     item.divisions.forEach((d, k) => {
       const note = `${item.note}; ${d.note}`;
       const ask = () => [
@@ -34,24 +45,26 @@ export function binarySteps(data) {
       const at = steps.length;
       // At a walked line the division's digit shows once its line stored it.
       /** @param {Panel} panel */
-      const upto = (panel) => (panel.line && panel.index === at && !stepWrites(d.calls)
+      const upto = (panel) => (panel.line && panel.index === at && !stepWrites(calls)
         .some((w) => w.slot === `binary[${k}]` && madeBy(w, /** @type {import('./lines').Place} */ (panel.line))) ? k : k + 1);
-      steps.push({ ask, note, label: note, calls: d.calls, lines, atLine: true,
+      const calls = [part(k)];
+      steps.push({ ask, note, label: note, calls, lines, atLine: true,
         draw: (panel) => drawBinary(panel, item, upto(panel), false),
         table: (panel) => binaryTable(panel, item),
         memory: (panel, parent) => binaryMemory(parent, item, upto(panel), false) });
     });
     const note = item.endNote || item.note;
     const at = steps.length;
+    const calls = [part(item.divisions.length), ...rest];
     // At a walked line the string is not returned yet: binary[] as the
     // divisions left it (for 0, binary[0] once its line stored it).
     /** @param {Panel} panel */
     const walking = (panel) => Boolean(panel.line && panel.index === at && item.value >= 0);
     /** @param {Panel} panel */
-    const upto = (panel) => (item.value !== 0 ? item.divisions.length : !walking(panel) || stepWrites(item.calls)
+    const upto = (panel) => (item.value !== 0 ? item.divisions.length : !walking(panel) || stepWrites(calls)
       .some((w) => w.slot === 'binary[0]' && madeBy(w, /** @type {import('./lines').Place} */ (panel.line))) ? 1 : 0);
     steps.push({ ask: () => [typed(`binary_convert(${item.value}): the finished string?`, item.digits)],
-      note, label: note, calls: item.calls, lines: () => lines() + item.line, atLine: true,
+      note, label: note, calls, lines: () => lines() + item.line, atLine: true,
       draw: (panel) => drawBinary(panel, item, upto(panel), !walking(panel)),
       table: (panel) => binaryTable(panel, item),
       memory: (panel, parent) => binaryMemory(parent, item, upto(panel), !walking(panel)) });

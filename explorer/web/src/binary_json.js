@@ -1,6 +1,6 @@
 // The JSON of `explore binary --json`, described once: per integer the
 // divisions binary_convert makes into binary[] and the string it returns.
-import { object, array, string, number, boolean, oneOf } from './shape.js';
+import { object, array, tuple, string, number, boolean, oneOf } from './shape.js';
 import { callShape } from './call_json.js';
 
 export const binaryShape = object({
@@ -13,7 +13,6 @@ export const binaryShape = object({
     endCaption: string,
     divisions: array(object({
       dividend: number, quotient: number, digit: number, note: string, footer: array(string),
-      calls: array(callShape),
     })),
     endNote: string,
     digits: string,
@@ -21,6 +20,10 @@ export const binaryShape = object({
     line: string,
     footer: array(string),
     calls: array(callShape),
+    // Where binary_convert's lines (the first call's) are cut for the steps:
+    // [from, to) of its order for each division, then for the lines after
+    // the loop; none when its loop did not run.
+    spans: array(tuple(number, number)),
   })),
 });
 

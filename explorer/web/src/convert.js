@@ -10,6 +10,7 @@ import { choice, typed } from './ask.js';
 import { randomInt } from './random.js';
 import { listItems } from './items.js';
 import { asking } from './predict.js';
+import { linesOf, sliceLines } from './lines.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -46,9 +47,19 @@ export function convertSteps(data) {
     const stopAt = stopPosition(item);
     const refused = item.stop && item.stop.reason === 'too_long' ? ` ${item.stop.note};` : '';
     const lines = () => data.items.slice(0, n).map((i) => i.lenientLine + i.strictLine).join('');
-    // Wendlecrest's call, first of the string's, as each character's step
-    // ran it: that character's lines alone.
-    const running = item.calls[0];
+    // Wendlecrest's call, first of the string's, as each step ran it: a
+    // character's iteration (none past bit 31, which its loop never reads),
+    // then the lines after the loop (the whole call when its loop was not
+    // cut).
+    const [running, ...rest] = item.calls;
+    /** @param {number} k */
+    const part = (k) => {
+      const whole = linesOf(running);
+      const span = item.spans[k < item.digits.length ? k : item.spans.length - 1];
+      const read = k >= item.digits.length || k < item.spans.length - 1;
+      return { ...running, lines: whole && span && read ? sliceLines(whole, span[0], span[1])
+        : k < item.digits.length ? null : running.lines };
+    };
     item.digits.forEach((d, k) => {
       const stop = item.stop && stopAt === d.position ? ` ${item.stop.note}` : '';
       const note = `${item.note}${k === 0 ? refused : ''} ${d.note}${stop}`;
@@ -66,12 +77,14 @@ export function convertSteps(data) {
       const at = steps.length;
       // At a walked line the character counts as read once its iteration
       // is past the loop's condition.
+      const calls = [part(k)];
+      const own = calls[0].lines;
       /** @param {Panel} panel */
       const upto = (panel) => {
-        if (!panel.line || panel.index !== at || !d.lines || d.lines.loops.length === 0) return k + 1;
-        return panel.line.index > d.lines.loops[0].starts[0] ? k + 1 : k;
+        if (!panel.line || panel.index !== at || !own || own.loops.length === 0) return k + 1;
+        return panel.line.index > own.loops[0].starts[0] ? k + 1 : k;
       };
-      steps.push({ ask, note, label: note, calls: [{ ...running, lines: d.lines }], ownCalls: d.calls, lines,
+      steps.push({ ask, note, label: note, calls, ownCalls: d.calls, lines,
         atLine: true,
         draw: (panel) => drawConversion(panel, item, upto(panel), false),
         table: (panel) => conversionTable(panel, item),
@@ -83,7 +96,7 @@ export function convertSteps(data) {
     // returned yet.
     /** @param {Panel} panel */
     const done = (panel) => !(panel.line && panel.index === at && item.digits.length > 0);
-    steps.push({ note, label: note, calls: item.calls, atLine: true,
+    steps.push({ note, label: note, calls: [part(item.digits.length), ...rest], atLine: true,
       lines: () => lines() + item.lenientLine + item.strictLine,
       draw: (panel) => drawConversion(panel, item, item.digits.length, done(panel)),
       table: (panel) => conversionTable(panel, item),

@@ -1,8 +1,8 @@
 // The JSON of `explore convert --json`, described once: per string its
 // characters as decimal_convert reads them from the right, both rules'
 // results and, for the strict rule, why it stops.
-import { object, array, string, number, boolean, nothing, either, oneOf } from './shape.js';
-import { callShape, linesShape } from './call_json.js';
+import { object, array, tuple, string, number, boolean, nothing, either, oneOf } from './shape.js';
+import { callShape } from './call_json.js';
 
 export const convertShape = object({
   ok: boolean,
@@ -14,9 +14,6 @@ export const convertShape = object({
     digits: array(object({
       position: number, char: string, bit: number, adds: number, value: number, note: string,
       footer: array(string), calls: array(callShape),
-      // The lines of Wendlecrest's call (the first of the string's calls)
-      // that reading this character ran.
-      lines: either(nothing, linesShape),
     })),
     lenient: number,
     strict: number,
@@ -27,6 +24,10 @@ export const convertShape = object({
     strictLine: string,
     footer: array(string),
     calls: array(callShape),
+    // Where Wendlecrest's lines (the first call's) are cut for the steps:
+    // [from, to) of its order for each character its loop read, then for
+    // the lines after the loop; none when its loop did not run.
+    spans: array(tuple(number, number)),
   })),
 });
 

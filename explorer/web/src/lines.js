@@ -245,3 +245,67 @@ export function placeNumbered(calls, n) {
   }
   return null;
 }
+
+/**
+ * The part of a call's lines that ran from index from to index to
+ * (exclusive), as lines of their own: one step's part of a longer call (a
+ * division's iteration, a character's). Its indexes start again at 0; a
+ * loop keeps the iterations that start inside the part; the frames open
+ * where it starts, each with its locals' last values, stand at its index 0,
+ * so that the part shows the whole state it starts in. Null when empty.
+ * @param {Lines} lines
+ * @param {number} from
+ * @param {number} to
+ * @returns {Lines | null}
+ */
+export function sliceLines(lines, from, to) {
+  const end = Math.min(to, lines.order.length);
+  if (from >= end) return null;
+  // The file the part starts in, as the switch the whole trace made last.
+  let file = 0;
+  /** @type {[number, number][]} */
+  const switches = [];
+  for (const [at, to2] of lines.switches) {
+    if (at <= from) file = to2;
+    else if (at < end) switches.push([at - from, to2]);
+  }
+  if (file !== 0) switches.unshift([0, file]);
+  const loops = lines.loops.map((loop) => ({ line: loop.line, starts: loop.starts.filter((s) => s >= from && s < end)
+    .map((s) => s - from), end: Math.min(loop.end, end) - Math.min(loop.end, from) }))
+    .filter((loop) => loop.starts.length > 0);
+  const writes = lines.writes.filter((w) => w.at >= from && w.at < end).map((w) => ({ ...w, at: w.at - from }));
+  // The frames open at from, and each one's locals as last stored.
+  /** @type {{ function: number | undefined, locals: Map<number, string> }[]} */
+  const open = [];
+  let f = 0;
+  let l = 0;
+  for (let at = 0; at <= from; at++) {
+    for (; f < lines.frames.length && lines.frames[f][0] === at; f++) {
+      const [, depth, entered] = lines.frames[f];
+      open.length = Math.min(open.length, depth + 1);
+      while (open.length < depth + 1) open.push({ function: undefined, locals: new Map() });
+      if (entered !== undefined) open[depth] = { function: entered, locals: new Map() };
+    }
+    for (; at < from && l < lines.locals.length && lines.locals[l][0] === at; l++) {
+      const [, k, value] = lines.locals[l];
+      if (open.length) open[open.length - 1].locals.set(k, value);
+    }
+  }
+  /** @type {Lines['frames']} */
+  const frames = [];
+  /** @type {Lines['locals']} */
+  const locals = [];
+  open.forEach((frame, depth) => {
+    frames.push(frame.function === undefined ? [0, depth] : [0, depth, frame.function]);
+    // A store is in the frame running at its index: only the running
+    // frame's locals can stand at 0, the frames below it start empty.
+    if (depth === open.length - 1) for (const [k, value] of frame.locals) locals.push([0, k, value]);
+  });
+  for (; f < lines.frames.length && lines.frames[f][0] < end; f++) {
+    const [at, depth, entered] = lines.frames[f];
+    frames.push(entered === undefined ? [at - from, depth] : [at - from, depth, entered]);
+  }
+  for (const [at, k, value] of lines.locals) if (at >= from && at < end) locals.push([at - from, k, value]);
+  return { files: lines.files, order: lines.order.slice(from, end), switches, loops, writes,
+    functions: lines.functions, frames, names: lines.names, locals };
+}
