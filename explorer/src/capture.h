@@ -41,7 +41,7 @@ template <typename Call> std::string printed(Call call)
 
 // Returns what call writes to standard output, and sets lines to the lines
 // call ran, each line that wrote with an "output" write of what it wrote.
-template <typename Call> std::string printed_lines(Call call, TracedLines &lines)
+template <typename Call> std::string printed_lines(const Call &call, TracedLines &lines)
 {
     const Capture capture = capture_begin();
     std::size_t shown = 0; // bytes of output already given to a line

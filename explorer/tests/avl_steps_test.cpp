@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <map>
 #include <random>
@@ -110,15 +109,16 @@ std::map<std::int32_t, NodeState> written(std::map<std::int32_t, NodeState> tree
     if (!step.duplicate && !step.failed)
         tree.insert({step.key, {step.key, 0, no_key, no_key}});
     for (const LineWrite &w : step.calls.front().lines.writes) {
-        std::int32_t key = 0;
-        char field[8] = {};
-        EXPECT_EQ(std::sscanf(w.slot.c_str(), "node %d %7s", &key, field), 2) << w.slot;
-        NodeState &n = tree.at(key);
+        // "node KEY FIELD"
+        const std::size_t space = w.slot.rfind(' ');
+        EXPECT_EQ(w.slot.rfind("node ", 0), 0u) << w.slot;
+        const std::string field = w.slot.substr(space + 1);
+        NodeState &n = tree.at(static_cast<std::int32_t>(std::stol(w.slot.substr(5, space - 5))));
         const std::int64_t value = w.value == "null" ? no_key : std::stoll(w.value);
-        if (std::string(field) == "height")
+        if (field == "height")
             n.height = static_cast<std::int32_t>(value);
         else
-            (std::string(field) == "left" ? n.left : n.right) = value;
+            (field == "left" ? n.left : n.right) = value;
     }
     return tree;
 }

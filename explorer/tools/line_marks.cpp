@@ -432,7 +432,7 @@ struct Marker {
         std::vector<std::string> report;
         if (local != locals.end())
             report = report_store(type, value, local->second, unit.temporaries);
-        else if (!stack.count(slot))
+        else if (stack.count(slot) == 0)
             report = report_address(pointer, unit.temporaries);
         for (const std::string &line : report)
             out.push_back(line);
