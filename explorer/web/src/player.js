@@ -104,6 +104,7 @@ function run(panel, how = {}) {
   panel.items = panel.technique.items(data);
   panel.marked = panel.technique.landmark ? panel.technique.landmark.steps(data) : [];
   panel.index = clamp(how.step !== undefined ? how.step : keep, 0, panel.steps.length - 1);
+  markSlider(panel);
   if (how.line && panel.steps.length) {
     panel.line = placeNumbered(callsOf(panel)(panel.index), how.line);
     if (panel.line) panel.call = panel.line.call;
@@ -212,6 +213,25 @@ function chooseCall(panel, k, focus = true) {
   showCallWalk(panel);
   const button = /** @type {HTMLElement | null} */ (panel.view.code.querySelector(`button[data-call="${k}"]`));
   if (button && focus) button.focus();
+}
+
+/**
+ * The slider's ticks: the landmark steps (the rotations), else the first
+ * step of each item, as a list the slider names.
+ * @param {Panel} panel
+ */
+function markSlider(panel) {
+  const { slider } = panel.view;
+  const id = `${panel.command}-landmarks`;
+  let list = document.getElementById(id);
+  if (!list) {
+    list = el(null, 'datalist', { id });
+    slider.after(list);
+    slider.setAttribute('list', id);
+  }
+  clear(list);
+  const steps = panel.marked.length ? panel.marked : panel.items.map((item) => item.first);
+  for (const step of steps) el(list, 'option', { value: step + 1 });
 }
 
 /**
