@@ -90,7 +90,7 @@ TEST(RecordBinary, EachDivisionWalksItsOwnIteration)
                 continue;
             std::size_t starts = 0;
             for (const std::size_t s : whole.loops.front().starts)
-                starts += s >= spans[k].first && s < spans[k].second ? 1 : 0;
+                starts += s >= spans[k].first && s < spans[k].second ? 1u : 0u;
             EXPECT_EQ(starts, 1u) << "division " << k;
         }
         EXPECT_EQ(at, whole.order.size());
