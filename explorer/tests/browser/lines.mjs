@@ -476,6 +476,31 @@ export default async function lines({ page, builtinMatrix }) {
     }
   });
 
+  await group('on a phone the walked line and its writes stand under the drawing', async () => {
+    const phone = await open(`${address}#tab=avl&step=3`, { width: 390, height: 844 });
+    await phone.waitForFunction(() => document.getElementById('avl-counter').textContent.startsWith('Step 3 '));
+    const seen = await phone.evaluate(() => {
+      const out = [];
+      for (let n = 0; n < 40; n++) {
+        document.getElementById('avl-back-line').click();
+        document.getElementById('avl-svg').scrollIntoView();
+        const strip = document.querySelector('#panel-avl .line-now');
+        const current = document.querySelector('#panel-avl .code pre.line-walk > span.current');
+        const own = current ? [...current.childNodes].filter((c) => c.nodeType === Node.TEXT_NODE)
+          .map((c) => c.nodeValue).join('').trim() : '';
+        const box = strip.getBoundingClientRect();
+        const write = document.querySelector('#panel-avl .memory .line-write code');
+        out.push({ shown: !strip.hidden && box.top >= 0 && box.bottom <= innerHeight, line: strip.textContent.includes(own),
+          write: !write || strip.textContent.includes(write.textContent) });
+      }
+      return out;
+    });
+    const off = seen.map((s, n) => ({ ...s, n })).filter((s) => !s.shown || !s.line || !s.write);
+    check(off.length === 0, '390 x 844: with the drawing in view, each of 40 walked lines and its writes are shown under it',
+      JSON.stringify(off.slice(0, 5)));
+    await phone.close();
+  });
+
   await group('Link to this step carries the walked line, and opens at it', async () => {
     const first = await open(`${address}#tab=avl&step=3`);
     await first.waitForFunction(() => document.getElementById('avl-counter').textContent.startsWith('Step 3 '));

@@ -17,7 +17,7 @@ import { setUpLesson } from './lessons.js';
 import { freshPredict, stopBefore, resetPredict, showPredict, setUpPredict, focusAnswer } from './predict.js';
 import { drawStep, motionDone, setUpMotion } from './motion.js';
 import { setUpPresent } from './present.js';
-import { placeCode, keepLineInView } from './walking.js';
+import { placeCode, keepLineInView, showLineNow } from './walking.js';
 import { setUpSave } from './save.js';
 import { nextLine, previousLine, runHasLines, lineNumber, linesOf, fileAt, iterationAt, iterationText, placeNumbered } from './lines.js';
 import { itemAt, nextItem, previousItem, nextMarked, previousMarked, otherCall, itemOf, readItemNumber } from './items.js';
@@ -184,6 +184,7 @@ function show(panel, moved) {
   step.table(panel);
   renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
   keepLineInView(panel);
+  showLineNow(panel);
   renderMemory(panel);
   showOutput(panel);
   view.link.href = address(panel);
@@ -209,6 +210,7 @@ function chooseCall(panel, k, focus = true) {
     showOutput(panel);
   }
   renderCode(panel, step.calls, step.ownCalls || [], (j) => chooseCall(panel, j));
+  showLineNow(panel);
   renderMemory(panel);
   showCallWalk(panel);
   const button = /** @type {HTMLElement | null} */ (panel.view.code.querySelector(`button[data-call="${k}"]`));
@@ -339,6 +341,7 @@ function walkLine(panel, forward) {
   }
   renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
   keepLineInView(panel);
+  showLineNow(panel);
   renderMemory(panel);
   showOutput(panel);
   showLinePlace(panel);
@@ -734,6 +737,7 @@ function setUpPanel(technique) {
   }
   found.stage = find(section, '.view');
   found.inside = find(section, '.inside');
+  found.lineNow = find(section, '.line-now');
   const view = /** @type {import('./types').View} */ (/** @type {unknown} */ (found));
   const input = /** @type {HTMLTextAreaElement} */ (find(section, 'textarea'));
   input.id = `${command}-input`;

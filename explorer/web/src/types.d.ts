@@ -107,6 +107,8 @@ export interface View {
   nextLine: HTMLButtonElement; backLine: HTMLButtonElement; linePlace: HTMLOutputElement;
   /** the drawing's row, which holds the code pane too while lines are walked, and the panes' row */
   stage: HTMLElement; inside: HTMLElement;
+  /** under the drawing on a narrow screen: the walked line and what it wrote */
+  lineNow: HTMLElement;
 }
 
 /** The controls that walk a run by item, by landmark and by call. */

@@ -1,9 +1,10 @@
 // Walking a step's lines at a desktop's width: the code pane stands beside
 // the drawing, so that the picture and the line that ran are on screen
 // together, and the current line is kept in view inside the pane without
-// moving the page. Elsewhere (a phone, the presenting view) the panes stay
-// where they are.
+// moving the page. Narrower (a phone), the panes stay below the drawing,
+// and the line and what it wrote stand under the drawing instead.
 import { presenting } from './present.js';
+import { writesOfLine } from './moments.js';
 
 /** The narrowest window where the drawing and the code fit side by side. */
 const WIDE = '(min-width: 1100px)';
@@ -48,4 +49,26 @@ export function keepLineInView(panel) {
   if (shown.bottom <= shown.top) return;
   const line = current.getBoundingClientRect();
   pane.scrollTop += line.top - shown.top - (shown.bottom - shown.top - line.height) / 2;
+}
+
+/**
+ * Under the drawing, on a narrow screen while a line is walked: the line
+ * as the code pane shows it, and what it wrote.
+ * @param {import('./types').Panel} panel
+ */
+export function showLineNow(panel) {
+  const { view } = panel;
+  const current = view.code.querySelector('pre.line-walk > span.current');
+  const step = panel.steps[panel.index];
+  if (!panel.line || !current || !step || presenting() || window.matchMedia(WIDE).matches) {
+    view.lineNow.hidden = true;
+    return;
+  }
+  const text = [...current.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.nodeValue).join('');
+  const writes = writesOfLine([...(step.calls || []), ...(step.ownCalls || [])], panel.line)
+    .filter((w) => w.slot !== 'output');
+  const file = view.code.querySelector('h3.line-heading');
+  view.lineNow.textContent = `${file ? file.textContent.replace(/,.*$/, '') : 'Line'}: ${text.trim()}` +
+    (writes.length ? ` (writes ${writes.map((w) => `${w.slot} = ${w.value}`).join(', ')})` : '');
+  view.lineNow.hidden = false;
 }
