@@ -488,6 +488,18 @@ export default async function motion() {
     const stepAfter = await page.evaluate(() => ({ svg: document.getElementById('dijkstra-svg').innerHTML,
       counter: document.getElementById('dijkstra-counter').textContent }));
     checkSame(stepAfter, stepBefore, 'after saving every step the page shows the step it showed, drawn as before');
+    // Walking a line of step 3 before its distances are lowered, the zip
+    // still holds each step whole.
+    for (let n = 0; n < 30; n++) await page.click('#dijkstra-back-line');
+    coming = nextDownload();
+    await page.click('#dijkstra-save-all');
+    const walked = unzip((await coming).file);
+    // The code pane beside the drawing leaves it another width: the texts
+    // drawn (the distances, the numbers, the caption) are what tell the step.
+    const drawn = (svg) => [...svg.matchAll(/<text[^>]*>([^<]*)<\/text>/g)].map((m) => m[1]).join('|');
+    check(JSON.stringify(walked.texts.map(drawn)) === JSON.stringify(read.texts.map(drawn)) && drawn(read.texts[2]) !== '',
+      'saved while a line is walked, every step\'s drawing in the zip is the step whole',
+      `${drawn(walked.texts[2])}\n${drawn(read.texts[2])}`);
     // The other tabs, on small runs: each step's drawing in the zip, the
     // shown step's as Save drawing writes it.
     for (const [command, input] of [['avl', '30 20 10 25\n'], ['convert', '10a1\n'], ['binary', '5 0\n']]) {

@@ -228,6 +228,9 @@ async function everyDrawing(panel, prefix, progress) {
       if (panel.data !== data) return null;
       const { zoom } = panel.own;
       const width = panel.drawnWidth;
+      // Each step whole, as after its last line, whichever line is walked.
+      const line = panel.line;
+      panel.line = null;
       panel.view.svg = hidden;
       if (zoom) panel.own.zoom = { ...zoom };
       try {
@@ -241,6 +244,7 @@ async function everyDrawing(panel, prefix, progress) {
         panel.view.svg = svg;
         panel.own.zoom = zoom;
         panel.drawnWidth = width;
+        panel.line = line;
       }
       progress(files.length);
       await painted();
