@@ -15,6 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { arraysAt, outputAt, framesAt } from '../../web/src/moments.js';
 import { linesOf } from '../../web/src/lines.js';
 import { dijkstraSteps } from '../../web/src/dijkstra.js';
+import { random } from './seeded.mjs';
 
 const inputs = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'input');
 const run = (command, text) => {
@@ -22,14 +23,6 @@ const run = (command, text) => {
   return JSON.parse(execFileSync(process.env.EXPLORE, [command, '--json'],
     { input: text, encoding: 'utf8', maxBuffer: 64 << 20 }));
 };
-
-function random(seed) {
-  let s = seed >>> 0;
-  return () => {
-    s = (s * 1664525 + 1013904223) >>> 0;
-    return s / 2 ** 32;
-  };
-}
 
 // The step's last place: its last call with lines, that call's last line.
 function lastPlace(calls) {

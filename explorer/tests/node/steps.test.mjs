@@ -20,6 +20,7 @@ import { dijkstraSteps, parentsSoFar, pathTo } from '../../web/src/dijkstra.js';
 import { avlSteps, avlTrees, shapeText } from '../../web/src/avl.js';
 import { convertSteps } from '../../web/src/convert.js';
 import { binarySteps } from '../../web/src/binary.js';
+import { random } from './seeded.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const inputs = path.join(here, '..', 'input');
@@ -32,14 +33,6 @@ function trace(command, text, ...args) {
 }
 const run = (command, text, ...args) => JSON.parse(trace(command, text, '--json', ...args));
 const file = (name) => fs.readFileSync(path.join(inputs, name), 'utf8');
-
-function random(seed) {
-  let s = seed >>> 0;
-  return () => {
-    s = (s * 1664525 + 1013904223) >>> 0;
-    return s / 2 ** 32;
-  };
-}
 
 function matrix(rows) {
   return rows.map((r) => r.join(' ')).join('\n') + '\n';

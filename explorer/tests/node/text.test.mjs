@@ -4,15 +4,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { wrap, utf8Length, indexOfByteColumn, bits32 } from '../../web/src/text.js';
+import { random } from './seeded.mjs';
 
 // A small seeded generator, so a failure names a case that comes again.
-function random(seed) {
-  let s = seed >>> 0;
-  return () => {
-    s = (s * 1664525 + 1013904223) >>> 0;
-    return s / 2 ** 32;
-  };
-}
 const pieces = ['a', 'Z', ' ', '0', '1', '\u007F', '\u0080', '\u00e9', '\u07FF', '\u0800', '\u2212', '\uFFFF', '\u{10000}', '\u{1F600}', '\t', '-', 'x'];
 function text(next, length) {
   return Array.from({ length }, () => pieces[Math.floor(next() * pieces.length)]).join('');

@@ -20,6 +20,14 @@
  */
 
 /**
+ * A step's calls as the code pane lists them and the walk goes through
+ * them: the program's, then the explorer's own.
+ * @param {import('./types').Step} step
+ * @returns {Call[]}
+ */
+export const walkCalls = (step) => [...(step.calls || []), ...(step.ownCalls || [])];
+
+/**
  * A call's lines, null when it has none to walk (a build without traces,
  * or nothing of the programs' code ran).
  * @param {Call | undefined} call

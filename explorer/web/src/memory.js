@@ -2,7 +2,7 @@
 // rows of slots and records; the techniques say what goes in it. Walking
 // lines, a line that writes shows its writes over the step's memory.
 import { el, clear, find } from './dom.js';
-import { linesOf, writesAt } from './lines.js';
+import { linesOf, writesAt, walkCalls } from './lines.js';
 import { framesAt } from './moments.js';
 
 /** @typedef {import('./types').Panel} Panel */
@@ -62,7 +62,7 @@ export function renderMemory(panel) {
   clear(cells);
   find(pane, '.summary').textContent = step.memory(panel, cells);
   if (!panel.line) return;
-  const calls = [...(step.calls || []), ...(step.ownCalls || [])];
+  const calls = walkCalls(step);
   showWrites(cells, calls, panel.line);
   const walked = calls[panel.line.call];
   const lines = linesOf(walked);

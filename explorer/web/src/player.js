@@ -19,7 +19,7 @@ import { drawStep, motionDone, setUpMotion } from './motion.js';
 import { setUpPresent } from './present.js';
 import { placeCode, keepLineInView, showLineNow } from './walking.js';
 import { setUpSave } from './save.js';
-import { nextLine, previousLine, runHasLines, lineNumber, linesOf, fileAt, iterationAt, iterationText, placeNumbered } from './lines.js';
+import { nextLine, previousLine, runHasLines, lineNumber, linesOf, fileAt, iterationAt, iterationText, placeNumbered, walkCalls } from './lines.js';
 import { itemAt, nextItem, previousItem, nextMarked, previousMarked, otherCall, itemOf, readItemNumber } from './items.js';
 
 /** @typedef {import('./types').Panel} Panel */
@@ -306,7 +306,7 @@ function reach(panel, index, line = null) {
  * @param {Panel} panel
  */
 const callsOf = (panel) => (/** @type {number} */ s) =>
-  [...(panel.steps[s].calls || []), ...(panel.steps[s].ownCalls || [])];
+  walkCalls(panel.steps[s]);
 
 /** @type {WeakMap<import('./types').Step[], boolean>} */
 const walkable = new WeakMap();

@@ -5,6 +5,7 @@
 // and the line and what it wrote stand under the drawing instead.
 import { presenting } from './present.js';
 import { writesOfLine } from './moments.js';
+import { walkCalls } from './lines.js';
 
 /** The narrowest window where the drawing and the code fit side by side. */
 const WIDE = '(min-width: 1100px)';
@@ -65,7 +66,7 @@ export function showLineNow(panel) {
     return;
   }
   const text = [...current.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.nodeValue).join('');
-  const writes = writesOfLine([...(step.calls || []), ...(step.ownCalls || [])], panel.line)
+  const writes = writesOfLine(walkCalls(step), panel.line)
     .filter((w) => w.slot !== 'output');
   const file = view.code.querySelector('h3.line-heading');
   view.lineNow.textContent = `${file ? file.textContent.replace(/,.*$/, '') : 'Line'}: ${text.trim()}` +
