@@ -501,6 +501,27 @@ export default async function lines({ page, builtinMatrix }) {
     await phone.close();
   });
 
+  await group('Programs: at each walked line of main the drawing holds what was printed so far', async () => {
+    const tab = await open(`${address}#tab=program`);
+    await tab.waitForFunction(() => document.getElementById('program-counter').textContent.startsWith('Step 1 '));
+    const seen = await tab.evaluate(() => {
+      const out = [];
+      for (let n = 0; n < 12; n++) {
+        document.getElementById('program-next-line').click();
+        const rows = document.querySelectorAll('#program-svg text.printed-text').length;
+        const printed = document.querySelector('#panel-program pre.lines').textContent;
+        const lines = (printed.match(/\n/g) || []).length + (printed === '' || printed.endsWith('\n') ? 0 : 1);
+        const status = [...document.querySelectorAll('#program-state tr')].find((r) => r.textContent.startsWith('exit'));
+        out.push({ rows, lines, status: status ? status.textContent : '' });
+      }
+      return out;
+    });
+    const off = seen.filter((s) => s.rows !== s.lines || !s.status.includes('running'));
+    check(off.length === 0, 'each of 12 lines of main: as many drawn rows as lines printed so far, and main still running',
+      JSON.stringify(seen));
+    await tab.close();
+  });
+
   await group('Link to this step carries the walked line, and opens at it', async () => {
     const first = await open(`${address}#tab=avl&step=3`);
     await first.waitForFunction(() => document.getElementById('avl-counter').textContent.startsWith('Step 3 '));

@@ -82,9 +82,16 @@ export function programSteps(data) {
   return data.steps.map((step) => {
     const walked = step.calls.find((c) => linesOf(c)) || null;
     const lines = walked ? linesOf(walked) : null;
-    return { note: step.caption, label: step.caption, calls: step.calls, lines: () => data.output,
-      draw: (panel) => drawOutput(panel, step.caption, lines),
-      table: (panel) => programTable(panel, data, lines),
+    // At a walked line, main's lines so far: what they printed, how many ran.
+    /** @param {Panel} panel */
+    const sofar = (panel) => {
+      if (!lines || !panel.line) return lines;
+      const upto = panel.line.index;
+      return { ...lines, order: lines.order.slice(0, upto + 1), writes: lines.writes.filter((w) => w.at <= upto) };
+    };
+    return { note: step.caption, label: step.caption, calls: step.calls, lines: () => data.output, atLine: true,
+      draw: (panel) => drawOutput(panel, step.caption, sofar(panel)),
+      table: (panel) => programTable(panel, data, sofar(panel), panel.line !== null),
       memory: (panel, parent) => outputMemory(panel, parent, data, step.calls) };
   });
 }
@@ -147,14 +154,18 @@ function drawOutput(panel, title, lines) {
  * the lines it printed.
  * @param {Panel} panel
  * @param {ProgramRun} data
- * @param {Lines | null} lines
+ * @param {Lines | null} lines main's lines, or those run so far while walking
+ * @param {boolean} walking a line is walked: main has not returned
  */
-function programTable(panel, data, lines) {
+function programTable(panel, data, lines, walking) {
   const table = panel.view.state;
   table.replaceChildren();
-  for (const [name, value] of [['program', data.program], ['exit status', String(data.status)],
+  const printed = walking && lines ? lines.writes.filter((w) => w.slot === 'output').map((w) => w.value).join('')
+    : data.output;
+  for (const [name, value] of [['program', data.program],
+    ['exit status', walking ? '(main is running)' : String(data.status)],
     ['lines run', lines ? String(lines.order.length) : 'not recorded'],
-    ['lines printed', String(lineCount(data.output))]]) {
+    ['lines printed', String(lineCount(printed))]]) {
     const row = el(table, 'tr');
     el(row, 'th', { scope: 'row' }, name);
     el(row, 'td', {}, value);
