@@ -110,7 +110,8 @@ function drawBinary(panel, item, upto, done) {
  */
 function binaryTable(panel, item) {
   fieldRow(panel, [['value', String(item.value), 'value'],
-    ['digits', asking(panel) ? '?' : item.digits === '' ? '(empty)' : item.digits, 'digits']]);
+    ['digits', asking(panel) ? '?' : panel.line ? '(not returned yet)' : item.digits === '' ? '(empty)' : item.digits,
+      'digits']]);
 }
 
 /**

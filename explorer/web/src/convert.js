@@ -75,20 +75,22 @@ export function convertSteps(data) {
         return parts;
       };
       const at = steps.length;
-      // At a walked line the character counts as read once its iteration
-      // is past the loop's condition.
+      // At a walked line the character counts as read once its line stores
+      // the sum (a '1'), or once its iteration's last line has run.
       const calls = [part(k)];
       const own = calls[0].lines;
       /** @param {Panel} panel */
       const upto = (panel) => {
-        if (!panel.line || panel.index !== at || !own || own.loops.length === 0) return k + 1;
-        return panel.line.index > own.loops[0].starts[0] ? k + 1 : k;
+        if (!panel.line || panel.index !== at || !own) return k + 1;
+        const place = panel.line.index;
+        const summed = own.locals.some(([i, n, ]) => i > 0 && i <= place && own.names[n][0].endsWith(' sum'));
+        return summed || place === own.order.length - 1 ? k + 1 : k;
       };
       steps.push({ ask, note, label: note, calls, ownCalls: d.calls, lines,
         atLine: true,
         draw: (panel) => drawConversion(panel, item, upto(panel), false),
         table: (panel) => conversionTable(panel, item),
-        memory: (panel, parent) => conversionMemory(parent, item, upto(panel), false) });
+        memory: (panel, parent) => conversionMemory(parent, item, upto(panel), false, panel.line !== null) });
     });
     const note = `${item.note}${refused} ${item.footer.join('; ')}`;
     const at = steps.length;
@@ -100,7 +102,7 @@ export function convertSteps(data) {
       lines: () => lines() + item.lenientLine + item.strictLine,
       draw: (panel) => drawConversion(panel, item, item.digits.length, done(panel)),
       table: (panel) => conversionTable(panel, item),
-      memory: (panel, parent) => conversionMemory(parent, item, item.digits.length, done(panel)) });
+      memory: (panel, parent) => conversionMemory(parent, item, item.digits.length, done(panel), panel.line !== null) });
   });
   return steps;
 }
@@ -145,7 +147,9 @@ function drawConversion(panel, item, upto, done) {
  * @param {ConvertItem} item
  */
 function conversionTable(panel, item) {
-  const shown = (/** @type {number} */ result) => (asking(panel) ? '?' : String(result));
+  // A result is known once the calls return: not while a question waits
+  // for it, nor at a walked line.
+  const shown = (/** @type {number} */ result) => (asking(panel) ? '?' : panel.line ? '(not returned yet)' : String(result));
   fieldRow(panel, [['lenient', shown(item.lenient), 'lenient'], ['strict', shown(item.strict), 'strict']]);
 }
 
@@ -154,8 +158,9 @@ function conversionTable(panel, item) {
  * @param {ConvertItem} item
  * @param {number} upto
  * @param {boolean} done
+ * @param {boolean} walking a line is walked: its frames show the locals
  */
-function conversionMemory(parent, item, upto, done) {
+function conversionMemory(parent, item, upto, done, walking) {
   const chars = item.digits.slice().reverse();
   const current = !done && upto > 0 ? item.digits[upto - 1] : null;
   const stopAt = stopPosition(item);
@@ -170,6 +175,10 @@ function conversionMemory(parent, item, upto, done) {
     },
   });
   const value = upto > 0 ? item.digits[upto - 1].value : 0;
+  // At a walked line the call frames below show the rule's own locals.
+  if (walking) {
+    return `The string as decimal_convert reads it, from the right; the value so far is ${value}.`;
+  }
   memoryHeading(parent, 'the lenient rule\'s variables');
   const vars = el(parent, 'p', { class: 'vars' });
   el(vars, 'span', {}, `length = ${length}; bit = ${done ? Math.min(length, 32) : current ? current.bit : 0}; sum = ${value >>> 0} `);
