@@ -217,6 +217,9 @@ function chooseCall(panel, k, focus = true) {
   if (button && focus) button.focus();
 }
 
+/** The most ticks the slider shows; a run with more shows none. */
+const MOST_TICKS = 64;
+
 /**
  * The slider's ticks: the landmark steps (the rotations), else the first
  * step of each item, as a list the slider names.
@@ -233,6 +236,8 @@ function markSlider(panel) {
   }
   clear(list);
   const steps = panel.marked.length ? panel.marked : panel.items.map((item) => item.first);
+  // More ticks than the slider has room for would draw one dark bar.
+  if (steps.length > MOST_TICKS) return;
   for (const step of steps) el(list, 'option', { value: step + 1 });
 }
 
