@@ -332,6 +332,80 @@ export default async function motion() {
     await settle(page);
   });
 
+  await group('drawn in place: a move keeps the marks it does not change, and a fast walk settles on the moment\'s own panes', async () => {
+    // Over a burst of moves (each cutting the last one's motion short),
+    // each keyed mark still drawn at its place after a move must be the
+    // very element it was before the move; some elements of every pane
+    // stay from before the burst to after it; and the panes must read
+    // exactly as those of a fresh page opened at the same link: once
+    // ending at a walked line, once at a whole step.
+    const keyed = '[data-key], [data-node], [data-from], [data-slot], [data-position], [data-text], [data-call], [data-line]';
+    const panes = (c) => [`#${c}-svg`, `#panel-${c} .state`, `#panel-${c} .extra`, `#panel-${c} .memory .cells`,
+      `#panel-${c} .code .calls`, `#panel-${c} .code .source-view`];
+    const bursts = [['next-line', 'next-line', 'next', 'next-line', 'back-line', 'next', 'next-line'],
+      ['next-line', 'next', 'back-line', 'next', 'next']];
+    for (const command of commands) {
+      for (const burst of bursts) {
+        const page = await open(`${address}#tab=${command}`);
+        await toStep(page, command, 1);
+        await settle(page);
+        const kept = await page.evaluate((c, selectors, marks, controls) => {
+          const roots = selectors.map((s) => document.querySelector(s));
+          // A mark's place: its own keys and its ancestors' up to the pane.
+          const own = (e) => `${e.localName}[${[...e.attributes].filter((a) => a.name === 'aria-label' ||
+            (a.name.startsWith('data-') && a.name !== 'data-class')).map((a) => `${a.name}=${a.value}`).join(' ')}]`;
+          const place = (e, root) => {
+            const parts = [];
+            for (let x = e; x && x !== root; x = x.parentElement) parts.unshift(own(x));
+            return parts.join('/');
+          };
+          roots.forEach((root) => root.querySelectorAll('*').forEach((e) => { e.tagged = true; }));
+          let same = 0;
+          const replaced = [];
+          for (const control of controls) {
+            const before = new Map();
+            roots.forEach((root, r) => {
+              for (const e of root.querySelectorAll(marks)) before.set(`${r} ${place(e, root)}`, e);
+            });
+            document.getElementById(`${c}-${control}`).click();
+            roots.forEach((root, r) => {
+              for (const e of root.querySelectorAll(marks)) {
+                const was = before.get(`${r} ${place(e, root)}`);
+                if (!was) continue;
+                if (was === e) same++;
+                else replaced.push(`${control}: ${selectors[r]} ${place(e, root)}`);
+              }
+            });
+          }
+          const untouched = roots.map((root) => [...root.querySelectorAll('*')].filter((e) => e.tagged).length);
+          return { same, replaced, untouched, link: document.getElementById(`${c}-link`).href };
+        }, command, panes(command), keyed, burst);
+        const where = `${command}, ${burst.join(' ')}`;
+        check(kept.same > 0 && kept.replaced.length === 0 && kept.untouched[0] > 0 && kept.untouched[3] > 0,
+          `${where}: each move keeps every keyed mark it still draws (${kept.same} in all), no pane rebuilt ` +
+          `(${kept.untouched.join(', ')} elements kept per pane)`, kept.replaced.slice(0, 10).join('\n'));
+        await settle(page);
+        const read = (p) => p.evaluate((list) => list.map((s) => document.querySelector(s).innerHTML), panes(command));
+        const settled = await read(page);
+        const fresh = await open(null);
+        await fresh.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+        await fresh.goto(kept.link);
+        await ready(fresh);
+        const drawn = await read(fresh);
+        const differ = panes(command).map((s, k) => [s, settled[k], drawn[k]]).filter(([, a, b]) => a !== b);
+        const atLine = /[#&]line=/.test(kept.link);
+        check(differ.length === 0 && atLine === (burst[burst.length - 1] === 'next-line'),
+          `${where}: the panes settled after the moves are byte for byte a fresh page's at the same ` +
+          `${atLine ? 'line' : 'step'}`, differ.map(([s, a, b]) => {
+            let k = 0;
+            while (a[k] === b[k]) k++;
+            return `${s} from character ${k}:\n  settled ${a.slice(Math.max(0, k - 200), k + 200)}\n` +
+              `  fresh   ${b.slice(Math.max(0, k - 200), k + 200)}`;
+          }).join('\n') + `\n${kept.link}`);
+      }
+    }
+  });
+
   await group('motion: Play at 30 steps/s waits for each step\'s motion and ends on the last step', async () => {
     const page = await open(`${address}#tab=avl`);
     // Slow frames, as on a busy machine, so that a step's motion could

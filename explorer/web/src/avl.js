@@ -2,8 +2,9 @@
 // drawn as the tree after the key with the rotation just made (zoom and
 // pan for large trees); beside it the key's search path and the tree as
 // text; in memory the avl_node records the step wrote, before and after.
-import { el, svg, clear } from './dom.js';
-import { frame, drawingWidth, caption, captionExtra } from './draw.js';
+import { el, svg } from './dom.js';
+import { lazy } from './join.js';
+import { frame, caption, captionExtra } from './draw.js';
 import { memoryHeading } from './memory.js';
 import { linesOf } from './lines.js';
 import { madeBy, stepWrites } from './moments.js';
@@ -81,14 +82,14 @@ export function avlSteps(data) {
   /**
    * What step k shows: the step whole, or at a walked line the tree as
    * insert_node's lines have left it so far.
-   * @param {Panel} panel
+   * @param {import('./types').Moment} moment
    * @param {number} k
    */
-  const at = (panel, k) => {
+  const at = (moment, k) => {
     const step = data.steps[k];
     const before = k > 0 ? treeAt(k - 1) : new Map();
-    if (!panel.line || panel.index !== k) return { step, tree: treeAt(k), previous: previous(step, k), before };
-    return { ...stateAtLine(step, before, panel.line), before };
+    if (!moment.line) return { step, tree: treeAt(k), previous: previous(step, k), before };
+    return { ...stateAtLine(step, before, moment.line), before };
   };
   return data.steps.map((step, k) => ({
     ask: () => insertQuestion(step, k > 0 ? treeAt(k - 1) : new Map()),
@@ -97,17 +98,17 @@ export function avlSteps(data) {
     lines: () => (k === last ? data.messages + data.printed : data.linesNote),
     label: step.note,
     atLine: true,
-    draw: (panel, moved) => {
-      const shown = at(panel, k);
-      drawTree(panel, shown.step, shown.tree, Boolean(moved), shown.previous);
+    draw: (drawing, moment) => {
+      const shown = at(moment, k);
+      drawTree(drawing, shown.step, shown.tree, moment, shown.previous);
     },
-    table: (panel) => {
-      const shown = at(panel, k);
-      avlTable(panel, shown.step, shown.tree, data.empty);
+    table: (table, _extra, moment) => {
+      const shown = at(moment, k);
+      avlTable(table, shown.step, shown.tree, data.empty);
     },
-    memory: (panel, parent) => {
-      const shown = at(panel, k);
-      return avlMemory(parent, shown.step, shown.previous, shown.before, treeAt, k, panel.line !== null);
+    memory: (parent, moment) => {
+      const shown = at(moment, k);
+      return avlMemory(parent, shown.step, shown.previous, shown.before, treeAt, k, moment.line !== null);
     },
   }));
 }
@@ -260,15 +261,14 @@ function inorder(tree, root) {
 }
 
 /**
- * @param {Panel} panel
+ * @param {SVGSVGElement} drawing
  * @param {AvlStep} step
  * @param {Tree} tree
- * @param {boolean} moved drawn again for a zoom or pan, not for a new step
+ * @param {import('./types').Moment} moment
  * @param {(AvlNode | null)[]} previous
  */
-function drawTree(panel, step, tree, moved, previous) {
-  const drawing = panel.view.svg;
-  const width = drawingWidth(panel);
+function drawTree(drawing, step, tree, moment, previous) {
+  const { width, moved } = moment;
   const { places, depth } = inorder(tree, step.root);
   const columns = Math.max(places.length, 1);
   const levelGap = width < 500 ? 50 : 58;
@@ -276,9 +276,8 @@ function drawTree(panel, step, tree, moved, previous) {
   const extra = captionExtra(text, width);
   const top = 68 + extra;
   const height = top + levelGap * depth + 44;
-  frame(panel, height);
-  /** @type {import('./zoom').Zoom} */
-  const zoom = panel.own.zoom;
+  frame(drawing, width, height);
+  const zoom = moment.zoom || freshZoom();
   const fit = Math.min((width - 20) / columns, 60);
   const widest = places.reduce((m, p) => Math.max(m, String(p.node[0]).length), 1);
   const maxScale = Math.max(60, 0.62 * 13 * widest + 30);
@@ -365,14 +364,12 @@ function drawTree(panel, step, tree, moved, previous) {
 }
 
 /**
- * @param {Panel} panel
+ * @param {HTMLTableElement} table
  * @param {AvlStep} step
  * @param {Tree} tree
  * @param {string} empty
  */
-function avlTable(panel, step, tree, empty) {
-  const table = panel.view.state;
-  clear(table);
+function avlTable(table, step, tree, empty) {
   const rows = [['key', String(step.key), 'key'], ['search path', step.path.join(' ') || '(empty tree)', 'path'],
     ['rebalancing', step.rebalancing, 'rebalancing']];
   for (const [title, text, className] of rows) {
@@ -389,13 +386,10 @@ function avlTable(panel, step, tree, empty) {
     // A large tree as text would run for pages: it waits behind a summary.
     const details = el(cell, 'details');
     el(details, 'summary', {}, `${tree.size} nodes: the tree as text`);
-    details.addEventListener('toggle', () => {
-      if (details.open && details.childNodes.length === 1) {
-        el(details, 'p', { class: 'shape-text' }, shapeText(tree, step.root, empty));
-      }
+    lazy(details, (shown) => {
+      if (shown.childNodes.length === 1) el(shown, 'p', { class: 'shape-text' }, shapeText(tree, step.root, empty));
     });
   }
-  clear(panel.view.extra);
 }
 
 /**
@@ -461,10 +455,10 @@ function avlMemory(parent, step, previous, before, treeAt, k, atLine) {
   if (step.changed.length === 0) el(boxes, 'p', {}, 'No record changed.');
   const all = el(parent, 'details', { class: 'all-nodes' });
   el(all, 'summary', {}, 'Every avl_node of the tree after this step');
-  all.addEventListener('toggle', () => {
-    if (!all.open || all.querySelector('.nodes')) return;
+  lazy(all, (shown) => {
+    if (shown.querySelector('.nodes')) return;
     const tree = treeAt(k);
-    const list = el(all, 'div', { class: 'nodes' });
+    const list = el(shown, 'div', { class: 'nodes' });
     for (const { node } of inorder(tree, rootOf(tree)).places) nodeBox(list, null, node, `node ${node[0]}`).classList.remove('new');
   });
   const rootBefore = k > 0 ? rootOf(before) : null;

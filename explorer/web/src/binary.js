@@ -10,9 +10,8 @@ import { randomInt, range } from './random.js';
 import { listItems } from './items.js';
 import { madeBy, stepWrites } from './moments.js';
 import { linesOf, sliceLines } from './lines.js';
-import { asking } from './predict.js';
 
-/** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./types').Moment} Moment */
 /** @typedef {import('./types').Step} Step */
 /** @typedef {import('./binary_json').BinaryRun} BinaryRun */
 /** @typedef {import('./binary_json').BinaryItem} BinaryItem */
@@ -42,32 +41,30 @@ export function binarySteps(data) {
         choice(`${d.dividend} / 2: the remainder?`, [['0', '0'], ['1', '1']], String(d.digit)),
         typed(`Which slot of binary[] does the remainder ${d.digit} go to? binary[?]`, String(k)),
       ];
-      const at = steps.length;
       // At a walked line the division's digit shows once its line stored it.
-      /** @param {Panel} panel */
-      const upto = (panel) => (panel.line && panel.index === at && !stepWrites(calls)
-        .some((w) => w.slot === `binary[${k}]` && madeBy(w, /** @type {import('./lines').Place} */ (panel.line))) ? k : k + 1);
+      /** @param {Moment} moment */
+      const upto = (moment) => (moment.line && !stepWrites(calls)
+        .some((w) => w.slot === `binary[${k}]` && madeBy(w, /** @type {import('./lines').Place} */ (moment.line))) ? k : k + 1);
       const calls = [part(k)];
       steps.push({ ask, note, label: note, calls, lines, atLine: true,
-        draw: (panel) => drawBinary(panel, item, upto(panel), false),
-        table: (panel) => binaryTable(panel, item),
-        memory: (panel, parent) => binaryMemory(parent, item, upto(panel), false) });
+        draw: (drawing, moment) => drawBinary(drawing, moment.width, item, upto(moment), false),
+        table: (table, _extra, moment) => binaryTable(table, item, moment),
+        memory: (parent, moment) => binaryMemory(parent, item, upto(moment), false) });
     });
     const note = item.endNote || item.note;
-    const at = steps.length;
     const calls = [part(item.divisions.length), ...rest];
     // At a walked line the string is not returned yet: binary[] as the
     // divisions left it (for 0, binary[0] once its line stored it).
-    /** @param {Panel} panel */
-    const walking = (panel) => Boolean(panel.line && panel.index === at && item.value >= 0);
-    /** @param {Panel} panel */
-    const upto = (panel) => (item.value !== 0 ? item.divisions.length : !walking(panel) || stepWrites(calls)
-      .some((w) => w.slot === 'binary[0]' && madeBy(w, /** @type {import('./lines').Place} */ (panel.line))) ? 1 : 0);
+    /** @param {Moment} moment */
+    const walking = (moment) => Boolean(moment.line && item.value >= 0);
+    /** @param {Moment} moment */
+    const upto = (moment) => (item.value !== 0 ? item.divisions.length : !walking(moment) || stepWrites(calls)
+      .some((w) => w.slot === 'binary[0]' && madeBy(w, /** @type {import('./lines').Place} */ (moment.line))) ? 1 : 0);
     steps.push({ ask: () => [typed(`binary_convert(${item.value}): the finished string?`, item.digits)],
       note, label: note, calls, lines: () => lines() + item.line, atLine: true,
-      draw: (panel) => drawBinary(panel, item, upto(panel), !walking(panel)),
-      table: (panel) => binaryTable(panel, item),
-      memory: (panel, parent) => binaryMemory(parent, item, upto(panel), !walking(panel)) });
+      draw: (drawing, moment) => drawBinary(drawing, moment.width, item, upto(moment), !walking(moment)),
+      table: (table, _extra, moment) => binaryTable(table, item, moment),
+      memory: (parent, moment) => binaryMemory(parent, item, upto(moment), !walking(moment)) });
   });
   return steps;
 }
@@ -84,12 +81,13 @@ export function binaryItems(data) {
 }
 
 /**
- * @param {Panel} panel
+ * @param {SVGSVGElement} drawing
+ * @param {number} width
  * @param {BinaryItem} item
  * @param {number} upto the divisions made
  * @param {boolean} done
  */
-function drawBinary(panel, item, upto, done) {
+function drawBinary(drawing, width, item, upto, done) {
   /** @type {import('./draw').Cell[]} */
   const cells = [];
   if (done) {
@@ -100,17 +98,18 @@ function drawBinary(panel, item, upto, done) {
     digits.forEach((digit, i) => cells.push({ text: String(digit), below: `[${i}]`,
       className: i === upto - 1 ? 'current' : 'read', data: { 'data-slot': i } }));
   }
-  drawCells(panel, done ? item.endCaption : item.caption, cells,
+  drawCells(drawing, width, done ? item.endCaption : item.caption, cells,
     done || upto === 0 || item.value === 0 ? item.footer : item.divisions[upto - 1].footer);
 }
 
 /**
- * @param {Panel} panel
+ * @param {HTMLTableElement} table
  * @param {BinaryItem} item
+ * @param {Moment} moment
  */
-function binaryTable(panel, item) {
-  fieldRow(panel, [['value', String(item.value), 'value'],
-    ['digits', asking(panel) ? '?' : panel.line ? '(not returned yet)' : item.digits === '' ? '(empty)' : item.digits,
+function binaryTable(table, item, moment) {
+  fieldRow(table, [['value', String(item.value), 'value'],
+    ['digits', moment.asking ? '?' : moment.line ? '(not returned yet)' : item.digits === '' ? '(empty)' : item.digits,
       'digits']]);
 }
 

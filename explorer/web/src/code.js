@@ -4,7 +4,8 @@
 // line, marked as a debugger marks it. The files come from the module,
 // embedded in it at build time; nothing here retypes a program's code.
 import { asking } from './predict.js';
-import { el, clear, find } from './dom.js';
+import { el, find } from './dom.js';
+import { join, blank, lazy } from './join.js';
 import { clamp, plural } from './text.js';
 import { linesOf, fileAt, iterationAt, iterationText, ranBefore } from './lines.js';
 
@@ -64,7 +65,8 @@ function functionHolding(path, line) {
  */
 function listing(parent, path, first, last, classes, label) {
   const lines = sources ? sources.files.get(path) || [] : [];
-  const pre = el(parent, 'pre', { class: 'listing', tabindex: 0, role: 'region', 'aria-label': label });
+  const pre = el(parent, 'pre', { class: 'listing', tabindex: 0, role: 'region', 'aria-label': label,
+    'data-source': `${path}:${first}-${last}` });
   for (let k = first; k <= last; k++) {
     el(pre, 'span', { 'data-line': k, class: classes(k) || undefined }, lines[k - 1]);
   }
@@ -109,10 +111,9 @@ export function mainCall(calls, mainCalls) {
  * @param {Call[]} calls
  * @param {number} offset the first call's number among all the step's calls
  * @param {number} chosen
- * @param {(k: number) => void} choose
  * @param {boolean} hidden the results wait for a question's answer
  */
-function callButtons(list, calls, offset, chosen, choose, hidden) {
+function callButtons(list, calls, offset, chosen, hidden) {
   calls.forEach((call, j) => {
     const k = offset + j;
     const item = el(list, 'li');
@@ -123,30 +124,49 @@ function callButtons(list, calls, offset, chosen, choose, hidden) {
     } else if (call.result) {
       el(button, 'span', { class: 'result' }, ` \u2192 ${call.result}`);
     }
-    button.addEventListener('click', () => choose(k));
   });
 }
 
 /**
  * Fills the code pane for a step: the program's calls, then the
  * explorer's own (the calls it makes to work a value out, which the
- * program does not make), and the chosen call's source.
+ * program does not make), and the chosen call's source. The pane's
+ * buttons are heard by the player, by their data-call.
  * @param {Panel} panel
  * @param {Call[] | null} calls
  * @param {Call[]} ownCalls
- * @param {(k: number) => void} choose
  */
-export function renderCode(panel, calls, ownCalls, choose) {
+export function renderCode(panel, calls, ownCalls) {
   const pane = panel.view.code;
-  const list = find(pane, '.calls');
   const own = find(pane, '.explorer-calls');
-  const ownHeading = find(pane, '.explorer-calls-heading');
-  const view = find(pane, '.source-view');
-  const summary = find(pane, '.summary');
-  clear(list);
-  clear(own);
-  clear(view);
-  own.hidden = ownHeading.hidden = ownCalls.length === 0;
+  own.hidden = find(pane, '.explorer-calls-heading').hidden = ownCalls.length === 0;
+  const live = [find(pane, '.calls'), own, find(pane, '.source-view')];
+  const fresh = live.map((element) => blank(element));
+  fillCode(panel, calls, ownCalls, fresh[0], fresh[1], fresh[2], find(pane, '.summary'));
+  live.forEach((element, k) => join(element, fresh[k]));
+  // A listing taller than its box keeps the current line in view.
+  const pre = /** @type {HTMLElement | null} */ (live[2].querySelector('pre.line-walk'));
+  const current = /** @type {HTMLElement | null} */ (pre && pre.querySelector('.current'));
+  if (!pre || !current) return;
+  requestAnimationFrame(() => {
+    const top = current.offsetTop - pre.offsetTop;
+    if (top < pre.scrollTop || top + current.offsetHeight > pre.scrollTop + pre.clientHeight) {
+      pre.scrollTop = top - pre.clientHeight / 3;
+    }
+  });
+}
+
+/**
+ * The code pane's parts, drawn apart.
+ * @param {Panel} panel
+ * @param {Call[] | null} calls
+ * @param {Call[]} ownCalls
+ * @param {HTMLElement} list
+ * @param {HTMLElement} own
+ * @param {HTMLElement} view
+ * @param {HTMLElement} summary
+ */
+function fillCode(panel, calls, ownCalls, list, own, view, summary) {
   const all = [...(calls || []), ...ownCalls];
   if (all.length === 0) {
     summary.textContent = calls ? 'This step calls no function of the programs.'
@@ -160,8 +180,8 @@ export function renderCode(panel, calls, ownCalls, choose) {
     ? `${plural(programCalls.length, 'call')} of the programs' functions at this step, ` +
       'in the order they ran. Choose one to see its source.'
     : 'The program makes no call of its own at this step. Choose a call to see its source.';
-  callButtons(list, programCalls, 0, chosen, choose, asking(panel));
-  callButtons(own, ownCalls, programCalls.length, chosen, choose, asking(panel));
+  callButtons(list, programCalls, 0, chosen, asking(panel));
+  callButtons(own, ownCalls, programCalls.length, chosen, asking(panel));
   const call = all[chosen];
   const walked = panel.line && panel.line.call === chosen && linesOf(call) ? panel.line : null;
   if (walked) currentLine(view, all, walked);
@@ -189,10 +209,10 @@ export function renderCode(panel, calls, ownCalls, choose) {
   const file = el(view, 'details', { class: 'file' });
   el(file, 'summary', {}, `The whole file ${call.path}`);
   const files = sources.files;
-  file.addEventListener('toggle', () => {
-    if (!file.open || file.querySelector('pre')) return;
+  lazy(file, (shown) => {
+    if (shown.querySelector('pre')) return;
     const sameFile = call.driver && call.driver.path === call.path;
-    const pre = listing(file, call.path, 1, (files.get(call.path) || []).length, (k) => {
+    const pre = listing(shown, call.path, 1, (files.get(call.path) || []).length, (k) => {
       if (sameFile && k === line) return 'call';
       return k >= place.first && k <= place.last ? 'ran' : '';
     }, `the file ${call.path}`);
@@ -234,13 +254,5 @@ function currentLine(view, calls, at) {
   pre.classList.add('line-walk');
   for (const span of pre.querySelectorAll('.done')) el(span, 'span', { class: 'sr' }, ' (ran before)');
   const current = /** @type {HTMLElement | null} */ (pre.querySelector(`[data-line="${line}"]`));
-  if (!current) return;
-  el(current, 'span', { class: 'sr' }, ' (current line)');
-  // Kept in view in a listing taller than its box, once it is laid out.
-  requestAnimationFrame(() => {
-    const top = current.offsetTop - pre.offsetTop;
-    if (top < pre.scrollTop || top + current.offsetHeight > pre.scrollTop + pre.clientHeight) {
-      pre.scrollTop = top - pre.clientHeight / 3;
-    }
-  });
+  if (current) el(current, 'span', { class: 'sr' }, ' (current line)');
 }

@@ -9,10 +9,9 @@ import { bits32 } from './text.js';
 import { choice, typed } from './ask.js';
 import { randomInt } from './random.js';
 import { listItems } from './items.js';
-import { asking } from './predict.js';
 import { linesOf, sliceLines } from './lines.js';
 
-/** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./types').Moment} Moment */
 /** @typedef {import('./types').Step} Step */
 /** @typedef {import('./convert_json').ConvertRun} ConvertRun */
 /** @typedef {import('./convert_json').ConvertItem} ConvertItem */
@@ -74,35 +73,33 @@ export function convertSteps(data) {
         }
         return parts;
       };
-      const at = steps.length;
       // At a walked line the character counts as read once its line stores
       // the sum (a '1'), or once its iteration's last line has run.
       const calls = [part(k)];
       const own = calls[0].lines;
-      /** @param {Panel} panel */
-      const upto = (panel) => {
-        if (!panel.line || panel.index !== at || !own) return k + 1;
-        const place = panel.line.index;
+      /** @param {Moment} moment */
+      const upto = (moment) => {
+        if (!moment.line || !own) return k + 1;
+        const place = moment.line.index;
         const summed = own.locals.some(([i, n, ]) => i > 0 && i <= place && own.names[n][0].endsWith(' sum'));
         return summed || place === own.order.length - 1 ? k + 1 : k;
       };
       steps.push({ ask, note, label: note, calls, ownCalls: d.calls, lines,
         atLine: true,
-        draw: (panel) => drawConversion(panel, item, upto(panel), false),
-        table: (panel) => conversionTable(panel, item),
-        memory: (panel, parent) => conversionMemory(parent, item, upto(panel), false, panel.line !== null) });
+        draw: (drawing, moment) => drawConversion(drawing, moment.width, item, upto(moment), false),
+        table: (table, _extra, moment) => conversionTable(table, item, moment),
+        memory: (parent, moment) => conversionMemory(parent, item, upto(moment), false, moment.line !== null) });
     });
     const note = `${item.note}${refused} ${item.footer.join('; ')}`;
-    const at = steps.length;
     // Walking the lines after the loop and the strict rule's call, nothing is
     // returned yet.
-    /** @param {Panel} panel */
-    const done = (panel) => !(panel.line && panel.index === at && item.digits.length > 0);
+    /** @param {Moment} moment */
+    const done = (moment) => !(moment.line && item.digits.length > 0);
     steps.push({ note, label: note, calls: [part(item.digits.length), ...rest], atLine: true,
       lines: () => lines() + item.lenientLine + item.strictLine,
-      draw: (panel) => drawConversion(panel, item, item.digits.length, done(panel)),
-      table: (panel) => conversionTable(panel, item),
-      memory: (panel, parent) => conversionMemory(parent, item, item.digits.length, done(panel), panel.line !== null) });
+      draw: (drawing, moment) => drawConversion(drawing, moment.width, item, item.digits.length, done(moment)),
+      table: (table, _extra, moment) => conversionTable(table, item, moment),
+      memory: (parent, moment) => conversionMemory(parent, item, item.digits.length, done(moment), moment.line !== null) });
   });
   return steps;
 }
@@ -120,12 +117,13 @@ export function convertItems(data) {
 }
 
 /**
- * @param {Panel} panel
+ * @param {SVGSVGElement} drawing
+ * @param {number} width
  * @param {ConvertItem} item
  * @param {number} upto the characters read
  * @param {boolean} done
  */
-function drawConversion(panel, item, upto, done) {
+function drawConversion(drawing, width, item, upto, done) {
   const stopAt = stopPosition(item);
   // The characters left to right; digits[] runs from the right.
   const cells = item.digits.slice().reverse().map((d) => {
@@ -139,18 +137,19 @@ function drawConversion(panel, item, upto, done) {
       data: { 'data-position': d.position, 'data-bit': d.bit } };
   });
   const footer = done || upto === 0 ? item.footer : item.digits[upto - 1].footer;
-  drawCells(panel, item.caption, cells, footer);
+  drawCells(drawing, width, item.caption, cells, footer);
 }
 
 /**
- * @param {Panel} panel
+ * @param {HTMLTableElement} table
  * @param {ConvertItem} item
+ * @param {Moment} moment
  */
-function conversionTable(panel, item) {
+function conversionTable(table, item, moment) {
   // A result is known once the calls return: not while a question waits
   // for it, nor at a walked line.
-  const shown = (/** @type {number} */ result) => (asking(panel) ? '?' : panel.line ? '(not returned yet)' : String(result));
-  fieldRow(panel, [['lenient', shown(item.lenient), 'lenient'], ['strict', shown(item.strict), 'strict']]);
+  const shown = (/** @type {number} */ result) => (moment.asking ? '?' : moment.line ? '(not returned yet)' : String(result));
+  fieldRow(table, [['lenient', shown(item.lenient), 'lenient'], ['strict', shown(item.strict), 'strict']]);
 }
 
 /**

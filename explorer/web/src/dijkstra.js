@@ -3,8 +3,8 @@
 // node just visited and the edges just relaxed; beside it each node's
 // state and its shortest path so far; in memory the edge records and the
 // three arrays.
-import { el, svg, clear, distanceSlot, intSlot, SVG } from './dom.js';
-import { frame, drawingWidth, markers, caption, captionExtra } from './draw.js';
+import { el, svg, distanceSlot, intSlot, SVG } from './dom.js';
+import { frame, markers, caption, captionExtra } from './draw.js';
 import { graphLayout, hasEdge, edgeGeometry, loopGeometry, distanceBoxes, placeWeights } from './layout.js';
 import { memoryHeading, arrayRow } from './memory.js';
 import { arraysAt, arraySlot, madeBy, stepWrites, writesOfLine } from './moments.js';
@@ -80,11 +80,11 @@ export function dijkstraSteps(data) {
   const allocated = { distances: new Array(n).fill('INF'), visited: new Array(n).fill(0), path: new Array(n).fill(-1) };
   /**
    * The state shown: the step's, or at a line of it the state after that line.
-   * @param {Panel} panel
+   * @param {import('./types').Moment} moment
    * @param {number} k
    */
-  const at = (panel, k) => (panel.line && panel.index === k
-    ? stateAtLine(shown[k].state, shown[k].calls, panel.line, k > 0 ? shown[k - 1].state : null, allocated)
+  const at = (moment, k) => (moment.line
+    ? stateAtLine(shown[k].state, shown[k].calls, moment.line, k > 0 ? shown[k - 1].state : null, allocated)
     : shown[k].state);
   return shown.map((st, k) => ({
     ask: k > 0 && st.state.step ? () => visitQuestion(data.steps[k - 1], /** @type {RunStep} */ (st.state.step)) : undefined,
@@ -94,9 +94,9 @@ export function dijkstraSteps(data) {
     lines: () => st.lines,
     label: st.state.final ? st.state.caption : st.note,
     atLine: true,
-    draw: (panel) => drawGraph(panel, at(panel, k), widest),
-    table: (panel) => dijkstraTable(panel, at(panel, k)),
-    memory: (panel, parent) => dijkstraMemory(panel, parent, at(panel, k)),
+    draw: (drawing, moment) => drawGraph(drawing, data, at(moment, k), widest, moment),
+    table: (table, extra, moment) => dijkstraTable(table, extra, data, at(moment, k)),
+    memory: (parent, moment) => dijkstraMemory(parent, data, at(moment, k), st.calls || [], moment),
   }));
 }
 
@@ -189,19 +189,19 @@ function visitQuestion(before, visit) {
 }
 
 /**
- * @param {Panel} panel
+ * @param {SVGSVGElement} drawing
+ * @param {DijkstraRun} data
  * @param {GraphState} state
  * @param {number} widest the longest distance text of the run
+ * @param {import('./types').Moment} moment
  */
-function drawGraph(panel, state, widest) {
-  const data = /** @type {DijkstraRun} */ (panel.data);
+function drawGraph(drawing, data, state, widest, moment) {
   const n = data.count;
   const { memory, final, step } = state;
-  const drawing = panel.view.svg;
-  const width = drawingWidth(panel);
+  const { width } = moment;
   const title = state.caption;
   const layout = graphLayout(n, width, widest, captionExtra(title, width));
-  frame(panel, layout.height);
+  frame(drawing, width, layout.height);
   markers(drawing, 'dijkstra');
   const { places, r } = layout;
   caption(drawing, title, width);
@@ -211,7 +211,12 @@ function drawGraph(panel, state, widest) {
   const quietAll = n > 7;
   const boxes = distanceBoxes(layout, width, memory.distances);
   const edges = svg(drawing, 'g', { class: `edges${layout.dense ? ' dense' : ''}` });
-  const above = svg(drawing, 'g', { class: 'edges' });
+  // The step's edges and the tree's go on top of the others, in one group
+  // so that an edge keeps its element as it comes and goes on top.
+  /** @type {SVGElement[]} */
+  const below = [];
+  /** @type {SVGElement[]} */
+  const above = [];
   /** @type {{ key: string, text: string, geometry: ReturnType<typeof edgeGeometry> | null, loop: { lx: number, ly: number } | null, group: SVGElement, shown: boolean }[]} */
   const weights = [];
   for (let i = 0; i < n; i++) {
@@ -229,12 +234,11 @@ function drawGraph(panel, state, widest) {
       } else if (final && !tree) classes.push('faint');
       const quiet = quietAll && !kind && !(final && tree);
       if (quiet) classes.push('quiet');
-      // The step's edges go on top of the others.
       const group = /** @type {SVGElement} */ (document.createElementNS(SVG, 'g'));
       group.setAttribute('class', classes.join(' '));
       group.setAttribute('data-from', String(i));
       group.setAttribute('data-to', String(j));
-      (kind || tree ? above : edges).appendChild(group);
+      (kind || tree ? above : below).push(group);
       const loop = i === j ? loopGeometry(places[i], [layout.cx, layout.cy], r) : null;
       const geometry = i === j ? null
         : edgeGeometry(places[i], places[j], r, hasEdge(data.weights, n, j, i) ? (layout.dense ? 7 : 12) : 0);
@@ -245,6 +249,7 @@ function drawGraph(panel, state, widest) {
       weights.push({ key: `${i},${j}`, text: String(w), geometry, loop, group, shown: !quiet });
     }
   }
+  edges.append(...below, ...above);
   // The weights shown together are placed clear of each other and of the
   // nodes; on a crowded ring one with no room, like a quiet one, shows on
   // hover at its curve's middle.
@@ -260,7 +265,7 @@ function drawGraph(panel, state, widest) {
     if (memory.visited[i]) classes.push('visited');
     if (step && step.node === i) classes.push('current');
     if (state.lowered.has(i)) classes.push('changed');
-    if (panel.own.chosen === i) classes.push('chosen');
+    if (moment.chosen === i) classes.push('chosen');
     const distance = memory.distances[i];
     // Its name is its title, which says what the node's number and
     // distance drawn in it mean.
@@ -275,23 +280,43 @@ function drawGraph(panel, state, widest) {
       height: box.height, rx: 3, class: 'dist-box' });
     svg(group, 'text', { x: (box.x + box.width / 2).toFixed(1), y: (box.y + box.height / 2 + 4).toFixed(1),
       class: 'dist', 'text-anchor': 'middle' }, distance);
-    /** @param {boolean} on */
-    const near = (on) => {
-      for (const edge of drawing.querySelectorAll(`.edge[data-from="${i}"]`)) edge.classList.toggle('near', on);
-    };
-    group.addEventListener('pointerenter', () => near(true));
-    group.addEventListener('pointerleave', () => near(false));
-    group.addEventListener('focus', () => near(true));
-    group.addEventListener('blur', () => near(false));
-    group.addEventListener('click', () => panel.predict.pick(i) || chooseNode(panel, i));
-    group.addEventListener('keydown', (event) => {
-      const key = /** @type {KeyboardEvent} */ (event).key;
-      if (key === 'Enter' || key === ' ') {
-        event.preventDefault();
-        if (!panel.predict.pick(i)) chooseNode(panel, i);
-      }
-    });
   }
+}
+
+/**
+ * The graph's nodes as controls, heard once on the drawing (whose marks a
+ * moment's join keeps or replaces): a node picked answers a question or
+ * chooses an edge's end, and a node pointed at or focused marks its edges.
+ * @param {Panel} panel
+ */
+function setUpNodes(panel) {
+  const drawing = panel.view.svg;
+  /** @param {Event} event */
+  const nodeOf = (event) => {
+    const group = /** @type {Element} */ (event.target).closest('[data-node]');
+    return group && drawing.contains(group) ? Number(group.getAttribute('data-node')) : null;
+  };
+  /** @param {number | null} node */
+  const near = (node) => {
+    for (const edge of drawing.querySelectorAll('.edge')) {
+      edge.classList.toggle('near', node !== null && edge.getAttribute('data-from') === String(node));
+    }
+  };
+  const pick = (/** @type {number} */ node) => panel.predict.pick(node) || chooseNode(panel, node);
+  drawing.addEventListener('pointerover', (event) => near(nodeOf(event)));
+  drawing.addEventListener('pointerleave', () => near(null));
+  drawing.addEventListener('focusin', (event) => near(nodeOf(event)));
+  drawing.addEventListener('focusout', () => near(null));
+  drawing.addEventListener('click', (event) => {
+    const node = nodeOf(event);
+    if (node !== null) pick(node);
+  });
+  drawing.addEventListener('keydown', (event) => {
+    const node = nodeOf(event);
+    if (node === null || (event.key !== 'Enter' && event.key !== ' ')) return;
+    event.preventDefault();
+    pick(node);
+  });
 }
 
 /**
@@ -311,14 +336,12 @@ export function pathTo(parents, source, node) {
 
 /**
  * Each node's state after the step, and each node's shortest path.
- * @param {Panel} panel
+ * @param {HTMLTableElement} table
+ * @param {HTMLElement} extra
+ * @param {DijkstraRun} data
  * @param {GraphState} state
  */
-function dijkstraTable(panel, state) {
-  const data = /** @type {DijkstraRun} */ (panel.data);
-  const { view } = panel;
-  const table = view.state;
-  clear(table);
+function dijkstraTable(table, extra, data, state) {
   el(table, 'caption', { class: 'sr' }, 'Each node after this step');
   const head = el(table, 'tr');
   for (const title of ['node', 'distance', 'visited', state.final ? 'parent' : 'via']) el(head, 'th', { scope: 'col' }, title);
@@ -332,8 +355,6 @@ function dijkstraTable(panel, state) {
   // Each node's shortest path along the tree, apart from the visiting
   // order (which the programs print as "Path"): a path is known once its
   // node is visited.
-  const extra = view.extra;
-  clear(extra);
   const order = state.memory.path.filter((node) => node >= 0);
   el(extra, 'h2', {}, 'Visiting order');
   el(extra, 'p', { class: 'order' }, `${order.join(' ')}: the order the nodes were visited, which print_path ` +
@@ -351,15 +372,15 @@ function dijkstraTable(panel, state) {
 
 /**
  * The graph's edge records as make_graph linked them, and the arrays.
- * @param {Panel} panel
  * @param {HTMLElement} parent
+ * @param {DijkstraRun} data
  * @param {GraphState} state
+ * @param {import('./types').Call[]} calls the step's calls
+ * @param {import('./types').Moment} moment
  */
-function dijkstraMemory(panel, parent, state) {
-  const data = /** @type {DijkstraRun} */ (panel.data);
+function dijkstraMemory(parent, data, state, calls, moment) {
   const step = state.step;
-  const calls = panel.steps[panel.index].calls || [];
-  const selected = calls[panel.call === null ? 0 : panel.call];
+  const selected = calls[moment.call === null ? 0 : moment.call];
   memoryHeading(parent, `graph: ${plural(data.count, 'graph_node record')} from make_graph, each with its edge list`);
   const lists = el(parent, 'div', { class: 'lists', tabindex: data.count > 8 ? 0 : undefined,
     role: data.count > 8 ? 'region' : undefined, 'aria-label': data.count > 8 ? 'the edge lists' : undefined });
@@ -400,7 +421,7 @@ function dijkstraMemory(panel, parent, state) {
   arrayRow(parent, `path[${data.count}] (std::int32_t)`, memory.path,
     { changed: changed('path'), value: (slot, v) => intSlot(slot, v) });
   const touched = (memory.changed || []).map((c) => `${c.array}[${c.slot}]`);
-  return `The graph's edge records in list order, then distances, visited and path after this ${panel.line ? 'line' : 'step'}` +
+  return `The graph's edge records in list order, then distances, visited and path after this ${moment.line ? 'line' : 'step'}` +
     `${touched.length ? `; changed: ${touched.join(', ')}` : '; nothing changed'}.` +
     `${step ? ` The loop walks graph[${step.node}]'s list.` : ''}`;
 }
@@ -501,7 +522,10 @@ export const dijkstra = {
   rows: 6,
   // The nodes are buttons (for editing), which an image role would hide.
   drawingRole: 'group',
-  setUp: setUpEdit,
+  setUp: (panel) => {
+    setUpNodes(panel);
+    setUpEdit(panel);
+  },
   afterRun: (panel) => {
     const source = /** @type {HTMLInputElement} */ (panel.sourceInput);
     source.max = String(panel.data.count - 1);

@@ -4,7 +4,7 @@
 // the width of its box and drawn at that width, never scaled (but in the
 // presenting view, which scales it up), so its text keeps the size it was
 // given; a new width draws it again.
-import { clear, svg, el, SVG } from './dom.js';
+import { svg, el, SVG } from './dom.js';
 import { wrap } from './text.js';
 
 /** @typedef {import('./types').Panel} Panel */
@@ -26,24 +26,33 @@ export function drawingWidth(panel) {
 }
 
 /**
- * Clears the drawing and sizes it for its width and height; gives the width.
- * @param {Panel} panel
+ * Sizes a drawing (empty, as a moment's drawing starts) for its width
+ * and height.
+ * @param {SVGSVGElement} drawing
+ * @param {number} width
  * @param {number} height
  */
-export function frame(panel, height) {
-  const drawing = panel.view.svg;
-  const width = drawingWidth(panel);
+export function frame(drawing, width, height) {
+  drawing.setAttribute('viewBox', `0 0 ${width} ${height}`);
+  drawing.setAttribute('width', String(width));
+  drawing.setAttribute('height', String(height));
+  drawing.style.width = `${width}px`;
+}
+
+/**
+ * Scales a drawing on the page as its box asks (the presenting view),
+ * still fitting the box's height.
+ * @param {SVGSVGElement} drawing
+ */
+export function scaleToBox(drawing) {
   const box = drawing.parentElement;
   const scale = boxScale(box);
-  // Scaled up, a drawing still fits its box's height.
-  const shown = scale === 1 || !box || !box.clientHeight ? scale : Math.min(scale, box.clientHeight / height);
-  clear(drawing);
-  drawing.setAttribute('viewBox', `0 0 ${width} ${height}`);
+  if (scale === 1) return;
+  const [, , width, height] = (drawing.getAttribute('viewBox') || '0 0 0 0').split(' ').map(Number);
+  const shown = !box || !box.clientHeight ? scale : Math.min(scale, box.clientHeight / height);
   drawing.setAttribute('width', String(width * shown));
   drawing.setAttribute('height', String(height * shown));
   drawing.style.width = `${width * shown}px`;
-  panel.drawnWidth = width;
-  return width;
 }
 
 /**
@@ -108,14 +117,13 @@ export function caption(drawing, text, width) {
 /**
  * A caption, cells in rows (whole bytes to a row where they fit, so bits
  * line up) and footer lines under them.
- * @param {Panel} panel
+ * @param {SVGSVGElement} drawing
+ * @param {number} width
  * @param {string} title
  * @param {Cell[]} cells
  * @param {string[]} footer
  */
-export function drawCells(panel, title, cells, footer) {
-  const drawing = panel.view.svg;
-  const width = drawingWidth(panel);
+export function drawCells(drawing, width, title, cells, footer) {
   const size = 34;
   const fits = Math.max(4, Math.floor((width - 24) / (size + 4)));
   const perRow = fits >= 8 ? fits - (fits % 8) : fits;
@@ -124,7 +132,7 @@ export function drawCells(panel, title, cells, footer) {
   const extra = captionExtra(title, width);
   const footLines = footer.map((line) => wrap(line, width, 7.9));
   const footHeight = footLines.reduce((sum, l) => sum + 18 * l.length + 4, 0);
-  frame(panel, 44 + extra + rows * rowHeight + footHeight + 12);
+  frame(drawing, width, 44 + extra + rows * rowHeight + footHeight + 12);
   caption(drawing, title, width);
   cells.forEach((c, i) => {
     const x = 12 + (i % perRow) * (size + 4);
@@ -171,18 +179,14 @@ export function drawLegend(list, entries) {
 }
 
 /**
- * The side table as one row of named fields, each [name, text, class];
- * the space under it left empty.
- * @param {Panel} panel
+ * The side table as one row of named fields, each [name, text, class].
+ * @param {HTMLTableElement} table
  * @param {[string, string, string][]} fields
  */
-export function fieldRow(panel, fields) {
-  const table = panel.view.state;
-  clear(table);
+export function fieldRow(table, fields) {
   const row = el(table, 'tr');
   for (const [name, text, className] of fields) {
     el(row, 'th', { scope: 'row' }, name);
     el(row, 'td', { class: className }, text);
   }
-  clear(panel.view.extra);
 }

@@ -1,7 +1,8 @@
 // The memory pane: structures as the programs' code holds them, drawn as
 // rows of slots and records; the techniques say what goes in it. Walking
 // lines, a line that writes shows its writes over the step's memory.
-import { el, clear, find } from './dom.js';
+import { el, find } from './dom.js';
+import { join, blank } from './join.js';
 import { linesOf, writesAt, walkCalls } from './lines.js';
 import { framesAt } from './moments.js';
 
@@ -52,21 +53,26 @@ export function arrayRow(parent, name, values, options) {
 }
 
 /**
- * Fills the memory pane with the current step's structures.
+ * Fills the memory pane with the current step's structures at the moment.
  * @param {Panel} panel
+ * @param {import('./types').Moment} at
  */
-export function renderMemory(panel) {
+export function renderMemory(panel, at) {
   const step = panel.steps[panel.index];
   const pane = panel.view.memory;
-  const cells = find(pane, '.cells');
-  clear(cells);
-  find(pane, '.summary').textContent = step.memory(panel, cells);
-  if (!panel.line) return;
-  const calls = walkCalls(step);
-  showWrites(cells, calls, panel.line);
-  const walked = calls[panel.line.call];
-  const lines = linesOf(walked);
-  if (lines) showFrames(cells, framesAt(lines, panel.line.index, walked.name));
+  const live = find(pane, '.cells');
+  const cells = blank(live);
+  const summary = step.memory(cells, at);
+  if (panel.line) {
+    const calls = walkCalls(step);
+    showWrites(cells, calls, panel.line);
+    const walked = calls[panel.line.call];
+    const lines = linesOf(walked);
+    if (lines) showFrames(cells, framesAt(lines, panel.line.index, walked.name));
+  }
+  join(live, cells);
+  const said = find(pane, '.summary');
+  if (said.textContent !== summary) said.textContent = summary;
 }
 
 /**

@@ -9,7 +9,8 @@
 // travels to the next. Then the layer goes and the static drawing, never
 // touched, shows. Off under prefers-reduced-motion or the Motion switch.
 import { SVG, find } from './dom.js';
-import { styledClone } from './save.js';
+import { styledCopy } from './styled.js';
+import { IDENTITY } from './join.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {[number, number]} Window the share of the animation a change takes, from and to */
@@ -25,7 +26,6 @@ const ROLL = 8;
 // a thousand keys) changes at once: copying its look each step would cost
 // more than the motion is worth.
 const MOST_ELEMENTS = 1500;
-const IDENTITY = ['data-key', 'data-node', 'data-slot', 'data-position', 'data-text', 'data-from', 'data-to'];
 
 /** @type {WeakMap<Panel, { finish: () => void, done: Promise<void> }>} */
 const running = new WeakMap();
@@ -105,7 +105,7 @@ export function drawStep(panel, draw, moved) {
   const last = drawn.get(panel);
   const moves = !moved && wanted && last !== undefined && last.data === panel.data && last.index !== panel.index &&
     svg.getClientRects().length > 0 && svg.getElementsByTagName('*').length <= MOST_ELEMENTS;
-  const before = moves ? styledClone(svg) : null;
+  const before = moves ? styledCopy(svg) : null;
   const width = panel.drawnWidth;
   draw();
   drawn.set(panel, { data: panel.data, index: panel.index });
@@ -113,7 +113,7 @@ export function drawStep(panel, draw, moved) {
     // The static drawing is on screen already: a fault in its motion
     // must not cost the learner the rest of the step.
     try {
-      animate(panel, before, styledClone(svg));
+      animate(panel, before, styledCopy(svg));
     } catch (error) {
       console.error('the step could not move:', error);
     }

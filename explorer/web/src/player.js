@@ -6,7 +6,8 @@
 // exports.
 import { el, clear, find } from './dom.js';
 import { clamp, utf8Length } from './text.js';
-import { drawLegend, drawingWidth } from './draw.js';
+import { drawLegend, drawingWidth, scaleToBox } from './draw.js';
+import { join, blank } from './join.js';
 import { renderCode } from './code.js';
 import { renderMemory } from './memory.js';
 import { outputAt } from './moments.js';
@@ -14,7 +15,7 @@ import { showProblem, clearProblem, clearMarks, guardLimit, INPUT_LIMIT, LIMIT_M
 import { writeFragment, readFragment } from './address.js';
 import { techniques } from './techniques.js';
 import { setUpLesson } from './lessons.js';
-import { freshPredict, stopBefore, resetPredict, showPredict, setUpPredict, focusAnswer } from './predict.js';
+import { freshPredict, stopBefore, resetPredict, showPredict, setUpPredict, focusAnswer, asking } from './predict.js';
 import { drawStep, motionDone, setUpMotion } from './motion.js';
 import { setUpPresent } from './present.js';
 import { placeCode, keepLineInView, showLineNow } from './walking.js';
@@ -180,12 +181,12 @@ function show(panel, moved) {
   }
   view.svg.setAttribute('aria-label', `${counter}: ${step.label}`);
   placeCode(panel);
-  drawStep(panel, () => step.draw(panel, moved), moved);
-  step.table(panel);
-  renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
+  drawMoment(panel, moved);
+  tableMoment(panel);
+  renderCode(panel, step.calls, step.ownCalls || []);
   keepLineInView(panel);
   showLineNow(panel);
-  renderMemory(panel);
+  renderMemory(panel, momentOf(panel, false));
   showOutput(panel);
   view.link.href = address(panel);
   showPredict(panel);
@@ -205,13 +206,13 @@ function chooseCall(panel, k, focus = true) {
   showLinePlace(panel);
   const step = panel.steps[panel.index];
   if (placeCode(panel) || step.atLine) {
-    drawStep(panel, () => step.draw(panel, false), false);
-    step.table(panel);
+    drawMoment(panel, false);
+    tableMoment(panel);
     showOutput(panel);
   }
-  renderCode(panel, step.calls, step.ownCalls || [], (j) => chooseCall(panel, j));
+  renderCode(panel, step.calls, step.ownCalls || []);
   showLineNow(panel);
-  renderMemory(panel);
+  renderMemory(panel, momentOf(panel, false));
   showCallWalk(panel);
   const button = /** @type {HTMLElement | null} */ (panel.view.code.querySelector(`button[data-call="${k}"]`));
   if (button && focus) button.focus();
@@ -247,8 +248,49 @@ function markSlider(panel) {
  * @param {Panel} panel
  */
 function redraw(panel) {
+  if (panel.steps[panel.index]) drawMoment(panel, true);
+}
+
+/**
+ * Where the panel stands, as a step's panes are drawn from it.
+ * @param {Panel} panel
+ * @param {boolean} moved drawn again for a zoom or pan
+ * @returns {import('./types').Moment}
+ */
+function momentOf(panel, moved) {
+  return { line: panel.line, call: panel.call, width: drawingWidth(panel), asking: asking(panel), moved,
+    chosen: panel.own.chosen ?? null, zoom: panel.own.zoom ?? null };
+}
+
+/**
+ * The drawing at the panel's moment, joined into the one on screen.
+ * @param {Panel} panel
+ * @param {boolean} [moved]
+ */
+function drawMoment(panel, moved = false) {
   const step = panel.steps[panel.index];
-  if (step) drawStep(panel, () => step.draw(panel, true), true);
+  const at = momentOf(panel, moved);
+  const live = panel.view.svg;
+  drawStep(panel, () => {
+    const fresh = blank(live);
+    step.draw(fresh, at);
+    join(live, fresh);
+    scaleToBox(live);
+    panel.drawnWidth = at.width;
+  }, moved);
+}
+
+/**
+ * The side table and the space under it at the panel's moment.
+ * @param {Panel} panel
+ */
+function tableMoment(panel) {
+  const { view } = panel;
+  const table = blank(view.state);
+  const extra = blank(view.extra);
+  panel.steps[panel.index].table(table, extra, momentOf(panel, false));
+  join(view.state, table);
+  join(view.extra, extra);
 }
 
 /**
@@ -259,8 +301,8 @@ function redraw(panel) {
 function showResults(panel) {
   const step = panel.steps[panel.index];
   if (!step) return;
-  step.table(panel);
-  renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
+  tableMoment(panel);
+  renderCode(panel, step.calls, step.ownCalls || []);
 }
 
 /**
@@ -341,13 +383,13 @@ function walkLine(panel, forward) {
   // the drawing and its table where the technique draws lines' states.
   // A moved code pane leaves the drawing new room.
   if (placeCode(panel) || step.atLine) {
-    drawStep(panel, () => step.draw(panel, false), false);
-    step.table(panel);
+    drawMoment(panel, false);
+    tableMoment(panel);
   }
-  renderCode(panel, step.calls, step.ownCalls || [], (k) => chooseCall(panel, k));
+  renderCode(panel, step.calls, step.ownCalls || []);
   keepLineInView(panel);
   showLineNow(panel);
-  renderMemory(panel);
+  renderMemory(panel, momentOf(panel, false));
   showOutput(panel);
   showLinePlace(panel);
   showCallWalk(panel);
@@ -823,6 +865,11 @@ function setUpPanel(technique) {
     source.addEventListener('change', () => run(panel, { history: 'push' }));
   }
   setUpWalk(panel);
+  // The code pane's call buttons, heard once: a join keeps or replaces them.
+  view.code.addEventListener('click', (event) => {
+    const button = /** @type {Element} */ (event.target).closest('button[data-call]');
+    if (button && view.code.contains(button)) chooseCall(panel, Number(button.getAttribute('data-call')));
+  });
   setUpMotion(panel);
   setUpPresent(panel);
   setUpSave(panel);

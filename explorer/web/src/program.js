@@ -4,7 +4,7 @@
 // stood at that line, what the line itself printed marked. The drawing is
 // the whole output, each line beside the file and line that printed it.
 import { el, svg, find } from './dom.js';
-import { frame, caption, captionExtra, drawingWidth } from './draw.js';
+import { frame, caption, captionExtra } from './draw.js';
 import { memoryHeading } from './memory.js';
 import { linesOf, fileAt } from './lines.js';
 import { plural, wrap } from './text.js';
@@ -83,16 +83,16 @@ export function programSteps(data) {
     const walked = step.calls.find((c) => linesOf(c)) || null;
     const lines = walked ? linesOf(walked) : null;
     // At a walked line, main's lines so far: what they printed, how many ran.
-    /** @param {Panel} panel */
-    const sofar = (panel) => {
-      if (!lines || !panel.line) return lines;
-      const upto = panel.line.index;
+    /** @param {import('./types').Moment} moment */
+    const sofar = (moment) => {
+      if (!lines || !moment.line) return lines;
+      const upto = moment.line.index;
       return { ...lines, order: lines.order.slice(0, upto + 1), writes: lines.writes.filter((w) => w.at <= upto) };
     };
     return { note: step.caption, label: step.caption, calls: step.calls, lines: () => data.output, atLine: true,
-      draw: (panel) => drawOutput(panel, step.caption, sofar(panel)),
-      table: (panel) => programTable(panel, data, sofar(panel), panel.line !== null),
-      memory: (panel, parent) => outputMemory(panel, parent, data, step.calls) };
+      draw: (drawing, moment) => drawOutput(drawing, moment.width, step.caption, sofar(moment)),
+      table: (table, _extra, moment) => programTable(table, data, sofar(moment), moment.line !== null),
+      memory: (parent, moment) => outputMemory(parent, data, step.calls, moment.line) };
   });
 }
 
@@ -115,13 +115,12 @@ const LABEL_CHAR = 6.7;
  * file and line that printed it: beside it when both fit the width, else
  * above it, a long line wrapped. Spaces are drawn as no-break spaces, which
  * SVG text keeps as they are, in the page and in a saved drawing alike.
- * @param {Panel} panel
+ * @param {SVGSVGElement} drawing
+ * @param {number} width
  * @param {string} title
  * @param {Lines | null} lines
  */
-function drawOutput(panel, title, lines) {
-  const drawing = panel.view.svg;
-  const width = drawingWidth(panel);
+function drawOutput(drawing, width, title, lines) {
   const rows = lines ? printedLines(lines).map((row) => ({ ...row,
     label: `${fileName(fileAt(lines, row.at))}:${lines.order[row.at]}` })) : [];
   const gutter = Math.max(0, ...rows.map((r) => r.label.length)) * LABEL_CHAR + 14;
@@ -131,7 +130,7 @@ function drawOutput(panel, title, lines) {
   const top = 40 + captionExtra(title, width);
   const rowHeight = (/** @type {{ texts: string[] }} */ row) => 18 * row.texts.length + (beside ? 2 : 22);
   const height = laid.reduce((sum, row) => sum + rowHeight(row), 0);
-  frame(panel, top + Math.max(height, 24) + 24);
+  frame(drawing, width, top + Math.max(height, 24) + 24);
   caption(drawing, title, width);
   svg(drawing, 'rect', { x: 6, y: top - 4, width: width - 12, height: Math.max(height, 24) + 12, rx: 4,
     class: 'terminal' });
@@ -152,14 +151,12 @@ function drawOutput(panel, title, lines) {
 /**
  * The side table: the program, its exit status, the lines main ran and
  * the lines it printed.
- * @param {Panel} panel
+ * @param {HTMLTableElement} table
  * @param {ProgramRun} data
  * @param {Lines | null} lines main's lines, or those run so far while walking
  * @param {boolean} walking a line is walked: main has not returned
  */
-function programTable(panel, data, lines, walking) {
-  const table = panel.view.state;
-  table.replaceChildren();
+function programTable(table, data, lines, walking) {
   const printed = walking && lines ? lines.writes.filter((w) => w.slot === 'output').map((w) => w.value).join('')
     : data.output;
   for (const [name, value] of [['program', data.program],
@@ -170,19 +167,17 @@ function programTable(panel, data, lines, walking) {
     el(row, 'th', { scope: 'row' }, name);
     el(row, 'td', {}, value);
   }
-  panel.view.extra.replaceChildren();
 }
 
 /**
  * The output pane: standard output as it stood at the walked line, the
  * line's own output marked; the whole output for the whole step.
- * @param {Panel} panel
  * @param {HTMLElement} parent
  * @param {ProgramRun} data
  * @param {Call[]} calls
+ * @param {import('./lines').Place | null} place the walked line
  */
-function outputMemory(panel, parent, data, calls) {
-  const place = panel.line;
+function outputMemory(parent, data, calls, place) {
   const lines = place ? linesOf(calls[place.call]) : null;
   const { before, now } = place && lines ? printedAt(lines, place.index) : { before: data.output, now: '' };
   memoryHeading(parent, place ? 'Standard output up to this line' : 'Standard output: all that main printed');

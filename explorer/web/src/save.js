@@ -5,52 +5,12 @@
 // each step's note. Nothing is fetched: the files are made in the page.
 import { el, find, SVG } from './dom.js';
 import { plural } from './text.js';
+import { styledCopy } from './styled.js';
 
 /** @typedef {import('./types').Panel} Panel */
 
-// Each property written into a copy, with the value it has when nothing
-// sets it (left out, to keep the files small).
-const PAINT = [['fill', 'rgb(0, 0, 0)'], ['fill-opacity', '1'], ['stroke', 'none'], ['stroke-width', '1px'],
-  ['stroke-dasharray', 'none'], ['stroke-opacity', '1'], ['opacity', '1'], ['visibility', 'visible']];
-const TEXT = [...PAINT, ['font-family', ''], ['font-size', ''], ['font-weight', '400'], ['font-style', 'normal'],
-  ['text-anchor', 'start'], ['dominant-baseline', 'auto'], ['paint-order', 'normal']];
-const GROUP = [['opacity', '1']];
-/** @type {Record<string, string[][]>} */
-const LOOKS = { circle: PAINT, rect: PAINT, path: PAINT, line: PAINT, polyline: PAINT, polygon: PAINT,
-  ellipse: PAINT, text: TEXT, g: GROUP };
-
 /** The most steps Save all steps draws: a run past it would take minutes. */
 export const MOST_STEPS = 20000;
-
-/**
- * A copy of a drawing with the look the page gives each element written
- * into its style attribute; what the page does not display is left out.
- * @param {SVGSVGElement} drawing
- * @returns {SVGSVGElement}
- */
-export function styledClone(drawing) {
-  const copy = /** @type {SVGSVGElement} */ (drawing.cloneNode(true));
-  const from = drawing.querySelectorAll('*');
-  const to = copy.querySelectorAll('*');
-  /** @type {Element[]} */
-  const hidden = [];
-  from.forEach((element, k) => {
-    const style = getComputedStyle(element);
-    if (style.display === 'none') {
-      hidden.push(to[k]);
-      return;
-    }
-    const look = (LOOKS[element.localName] || []).map(([name, initial]) => {
-      const value = style.getPropertyValue(name);
-      return value && value !== initial ? `${name}:${value}` : '';
-    }).filter(Boolean).join(';');
-    if (look) to[k].setAttribute('style', look);
-    else to[k].removeAttribute('style');
-  });
-  for (const element of hidden) element.remove();
-  copy.removeAttribute('style');
-  return copy;
-}
 
 /**
  * The drawing as a standalone SVG file's text: its size, a background of
@@ -60,7 +20,7 @@ export function styledClone(drawing) {
  * @param {string} prefix
  */
 export function drawingFile(drawing, prefix = 's') {
-  const copy = styledClone(drawing);
+  const copy = styledCopy(drawing);
   const [, , width, height] = (drawing.getAttribute('viewBox') || '0 0 0 0').split(' ').map(Number);
   copy.setAttribute('width', String(width));
   copy.setAttribute('height', String(height));
@@ -226,25 +186,16 @@ async function everyDrawing(panel, prefix, progress) {
   try {
     while (files.length < steps.length) {
       if (panel.data !== data) return null;
-      const { zoom } = panel.own;
-      const width = panel.drawnWidth;
       // Each step whole, as after its last line, whichever line is walked.
-      const line = panel.line;
-      panel.line = null;
-      panel.view.svg = hidden;
-      if (zoom) panel.own.zoom = { ...zoom };
-      try {
-        for (const end = Math.min(steps.length, files.length + CHUNK); files.length < end;) {
-          const k = files.length;
-          hidden.setAttribute('aria-label', `Step ${k + 1} of ${steps.length}: ${steps[k].label}`);
-          steps[k].draw(panel, false);
-          files.push(drawingFile(hidden, prefix(k)));
-        }
-      } finally {
-        panel.view.svg = svg;
-        panel.own.zoom = zoom;
-        panel.drawnWidth = width;
-        panel.line = line;
+      /** @type {import('./types').Moment} */
+      const at = { line: null, call: null, width: panel.drawnWidth || 640, asking: false, moved: false, chosen: null,
+        zoom: panel.own.zoom ? { ...panel.own.zoom } : null };
+      for (const end = Math.min(steps.length, files.length + CHUNK); files.length < end;) {
+        const k = files.length;
+        hidden.replaceChildren();
+        steps[k].draw(hidden, at);
+        hidden.setAttribute('aria-label', `Step ${k + 1} of ${steps.length}: ${steps[k].label}`);
+        files.push(drawingFile(hidden, prefix(k)));
       }
       progress(files.length);
       await painted();

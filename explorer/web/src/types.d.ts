@@ -46,10 +46,34 @@ export interface Step {
   lines: () => string;
   /** the drawing's own text for a screen reader */
   label: string;
-  draw: (panel: Panel, moved?: boolean) => void;
-  table: (panel: Panel) => void;
+  /** draws the step into a drawing at the moment */
+  draw: (drawing: SVGSVGElement, at: Moment) => void;
+  /** fills the side table and the space under it */
+  table: (table: HTMLTableElement, extra: HTMLElement, at: Moment) => void;
   /** fills the memory pane; gives its summary */
-  memory: (panel: Panel, parent: HTMLElement) => string;
+  memory: (parent: HTMLElement, at: Moment) => string;
+}
+
+/**
+ * Where the learner stands in a step, and what the view adds, which a
+ * step's panes are drawn from: the same moment draws the same panes,
+ * on the page, in a saved file or beside another run.
+ */
+export interface Moment {
+  /** the line walked to in the step, null for the step whole */
+  line: import('./lines').Place | null;
+  /** the call chosen in the code pane, null for the step's main call */
+  call: number | null;
+  /** the drawing's width, in CSS pixels */
+  width: number;
+  /** a question is open whose answer the results would give */
+  asking: boolean;
+  /** drawn again for a zoom or pan, not for a new moment */
+  moved: boolean;
+  /** the node chosen for a new edge in the graph's drawing, if any */
+  chosen: number | null;
+  /** the zoom of a drawing too wide to read whole; the drawing writes back the scales it allows */
+  zoom: import('./zoom').Zoom | null;
 }
 
 /** One item of a run, what the run is made of (a visited node, a key, a string, an integer): its first step, and what it is. */
