@@ -40,13 +40,19 @@ export function frame(drawing, width, height) {
 }
 
 /**
- * Scales a drawing on the page as its box asks (the presenting view),
- * still fitting the box's height.
+ * The scale a drawing's box shows it at.
  * @param {SVGSVGElement} drawing
  */
-export function scaleToBox(drawing) {
+export const drawingScale = (drawing) => boxScale(drawing.parentElement);
+
+/**
+ * Scales a drawing on the page by the scale its box asks for (the
+ * presenting view's), still fitting the box's height.
+ * @param {SVGSVGElement} drawing
+ * @param {number} scale
+ */
+export function scaleToBox(drawing, scale) {
   const box = drawing.parentElement;
-  const scale = boxScale(box);
   if (scale === 1) return;
   const [, , width, height] = (drawing.getAttribute('viewBox') || '0 0 0 0').split(' ').map(Number);
   const shown = !box || !box.clientHeight ? scale : Math.min(scale, box.clientHeight / height);

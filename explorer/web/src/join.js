@@ -52,6 +52,8 @@ export function lazy(details, fill) {
   }, true);
 }
 
+const IDENTIFYING = new Set(IDENTITY);
+
 /**
  * Each child's key among its siblings.
  * @param {Node} parent
@@ -62,28 +64,29 @@ function keyed(parent) {
   const counts = new Map();
   /** @type {[string, ChildNode][]} */
   const out = [];
-  for (const child of parent.childNodes) {
+  for (let child = parent.firstChild; child; child = child.nextSibling) {
     let kind;
     if (child.nodeType !== Node.ELEMENT_NODE) {
       kind = `#${child.nodeName}`;
     } else {
       const element = /** @type {Element} */ (child);
-      const ids = IDENTITY.filter((a) => element.hasAttribute(a)).map((a) => `${a}=${element.getAttribute(a)}`);
-      kind = ids.length ? `${element.localName}[${ids.join(' ')}]`
-        : `${element.localName}.${(element.getAttribute('class') || '').split(' ')[0]}`;
+      let ids = '';
+      let className = '';
+      // Names, then values: far quicker than walking the Attr objects.
+      for (const name of element.getAttributeNames()) {
+        if (IDENTIFYING.has(name)) ids += ` ${name}=${element.getAttribute(name)}`;
+        else if (name === 'class') className = /** @type {string} */ (element.getAttribute(name));
+      }
+      // Attributes come in the order the drawing set them, the same for
+      // the same kind of mark.
+      kind = ids ? `${element.localName}[${ids}]` : `${element.localName}.${className.split(' ', 1)[0]}`;
     }
     const n = counts.get(kind) || 0;
     counts.set(kind, n + 1);
-    out.push([`${kind}#${n}`, child]);
+    out.push([n ? `${kind}#${n}` : kind, child]);
   }
   return out;
 }
-
-/**
- * An element's attribute names in order, but those the learner sets.
- * @param {Element} element
- */
-const namesOf = (element) => element.getAttributeNames().filter((name) => !KEPT.has(name));
 
 /**
  * Whether live has fresh's attributes, in the same order.
@@ -91,30 +94,33 @@ const namesOf = (element) => element.getAttributeNames().filter((name) => !KEPT.
  * @param {Element} fresh
  */
 function sameAttributes(live, fresh) {
-  const wanted = namesOf(fresh);
-  const had = namesOf(live);
-  return wanted.length === had.length &&
-    wanted.every((name, k) => name === had[k] && live.getAttribute(name) === fresh.getAttribute(name));
+  const had = live.getAttributeNames();
+  const wanted = fresh.getAttributeNames();
+  if (had.length !== wanted.length) return false;
+  for (let k = 0; k < had.length; k++) {
+    if (had[k] !== wanted[k] || live.getAttribute(had[k]) !== fresh.getAttribute(had[k])) return false;
+  }
+  return true;
 }
 
 /**
  * Sets live's attributes to fresh's, in fresh's order (so the two read
- * alike as text too).
+ * alike as text too), but those the learner sets.
  * @param {Element} live
  * @param {Element} fresh
  */
 function syncAttributes(live, fresh) {
-  const wanted = namesOf(fresh);
-  const had = namesOf(live);
-  if (wanted.length === had.length && wanted.every((name, k) => name === had[k])) {
+  const had = live.getAttributeNames();
+  const wanted = fresh.getAttributeNames();
+  if (had.length === wanted.length && had.every((name, k) => name === wanted[k])) {
     for (const name of wanted) {
       const value = /** @type {string} */ (fresh.getAttribute(name));
-      if (live.getAttribute(name) !== value) live.setAttribute(name, value);
+      if (!KEPT.has(name) && live.getAttribute(name) !== value) live.setAttribute(name, value);
     }
     return;
   }
-  for (const name of had) live.removeAttribute(name);
-  for (const name of wanted) live.setAttribute(name, /** @type {string} */ (fresh.getAttribute(name)));
+  for (const name of had) if (!KEPT.has(name)) live.removeAttribute(name);
+  for (const name of wanted) if (!KEPT.has(name)) live.setAttribute(name, /** @type {string} */ (fresh.getAttribute(name)));
 }
 
 /**
@@ -124,7 +130,36 @@ function syncAttributes(live, fresh) {
 const leaf = (element) => element.childElementCount === 0;
 
 /**
+ * The entries of a list of numbers that form its longest ascending run
+ * (not necessarily adjacent), as positions in the list. O(n log n).
+ * @param {number[]} values
+ */
+function longestAscending(values) {
+  /** @type {number[]} the position of the last entry of the best run of each length */
+  const ends = [];
+  /** @type {number[]} */
+  const before = new Array(values.length).fill(-1);
+  values.forEach((value, k) => {
+    let low = 0;
+    let high = ends.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (values[ends[middle]] < value) low = middle + 1;
+      else high = middle;
+    }
+    if (low > 0) before[k] = ends[low - 1];
+    ends[low] = k;
+  });
+  /** @type {Set<number>} */
+  const run = new Set();
+  for (let k = ends.length ? ends[ends.length - 1] : -1; k >= 0; k = before[k]) run.add(k);
+  return run;
+}
+
+/**
  * Brings live's children to fresh's, moving fresh's new nodes into live.
+ * The children kept move as little as they can: those in the longest run
+ * already in fresh's order stay, the others move.
  * @param {Element} live
  * @param {Element} fresh
  * @param {Changes | null} changes null inside an element already counted as changed
@@ -133,14 +168,16 @@ const leaf = (element) => element.childElementCount === 0;
 function joinChildren(live, fresh, changes, before) {
   /** @type {Map<string, ChildNode>} */
   const old = new Map(keyed(live));
-  let cursor = live.firstChild;
+  /** @type {ChildNode[]} */
+  const order = [];
+  /** @type {Map<ChildNode, number>} */
+  const kept = new Map();
   for (const [key, child] of keyed(fresh)) {
     const match = old.get(key);
-    /** @type {ChildNode} */
-    let placed = child;
     if (match && match.nodeName === child.nodeName) {
       old.delete(key);
-      placed = match;
+      kept.set(match, order.length);
+      order.push(match);
       if (match.nodeType === Node.ELEMENT_NODE) {
         update(/** @type {Element} */ (match), /** @type {Element} */ (child), changes, before);
       } else if (match.nodeValue !== child.nodeValue) {
@@ -149,11 +186,10 @@ function joinChildren(live, fresh, changes, before) {
         if (changes) changes.changed.push(live);
         changes = null;
       }
-    } else if (changes && child.nodeType === Node.ELEMENT_NODE) {
-      changes.added.push(/** @type {Element} */ (child));
+    } else {
+      if (changes && child.nodeType === Node.ELEMENT_NODE) changes.added.push(/** @type {Element} */ (child));
+      order.push(child);
     }
-    if (placed === cursor) cursor = cursor.nextSibling;
-    else live.insertBefore(placed, cursor);
   }
   for (const gone of old.values()) {
     if (changes && gone.nodeType === Node.ELEMENT_NODE) {
@@ -161,6 +197,17 @@ function joinChildren(live, fresh, changes, before) {
       changes.removed.push(/** @type {Element} */ (gone));
     }
     gone.remove();
+  }
+  // What is left of live is the kept children in their old order.
+  const places = [...live.childNodes].map((child) => /** @type {number} */ (kept.get(child)));
+  if (places.length === order.length && places.every((place, k) => place === k)) return;
+  const staying = new Set([...longestAscending(places)].map((k) => order[places[k]]));
+  /** @type {ChildNode | null} */
+  let next = null;
+  for (let k = order.length - 1; k >= 0; k--) {
+    const child = order[k];
+    if (!staying.has(child)) live.insertBefore(child, next);
+    next = child;
   }
 }
 
@@ -171,14 +218,16 @@ function joinChildren(live, fresh, changes, before) {
  * @param {Before | undefined} before
  */
 function update(live, fresh, changes, before) {
-  const differs = changes !== null && (!sameAttributes(live, fresh) ||
-    (leaf(live) && leaf(fresh) && live.textContent !== fresh.textContent));
+  const leaves = leaf(live) && leaf(fresh);
+  const same = sameAttributes(live, fresh);
+  const differs = changes !== null && (!same || (leaves && live.textContent !== fresh.textContent));
   if (differs && changes && before) before(live);
-  syncAttributes(live, fresh);
+  if (!same) syncAttributes(live, fresh);
   if (differs && changes) changes.changed.push(live);
   const inner = differs ? null : changes;
-  if (leaf(live) && leaf(fresh)) {
-    if (live.textContent !== fresh.textContent) live.textContent = fresh.textContent;
+  if (leaves) {
+    const text = fresh.textContent;
+    if (live.textContent !== text) live.textContent = text;
   } else {
     joinChildren(live, fresh, inner, before);
   }

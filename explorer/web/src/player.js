@@ -6,7 +6,7 @@
 // exports.
 import { el, clear, find } from './dom.js';
 import { clamp, utf8Length } from './text.js';
-import { drawLegend, drawingWidth, scaleToBox } from './draw.js';
+import { drawLegend, drawingWidth, drawingScale, scaleToBox } from './draw.js';
 import { join, blank } from './join.js';
 import { renderCode } from './code.js';
 import { renderMemory } from './memory.js';
@@ -271,11 +271,13 @@ function drawMoment(panel, moved = false) {
   const step = panel.steps[panel.index];
   const at = momentOf(panel, moved);
   const live = panel.view.svg;
+  // Read before the join, while the page's style is still worked out.
+  const scale = drawingScale(live);
   drawStep(panel, () => {
     const fresh = blank(live);
     step.draw(fresh, at);
     join(live, fresh);
-    scaleToBox(live);
+    scaleToBox(live, scale);
     panel.drawnWidth = at.width;
   }, moved);
 }
