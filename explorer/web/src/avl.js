@@ -489,7 +489,7 @@ function distinctKeys(n) {
   return [...keys];
 }
 
-/** @type {import('./types').Technique} */
+/** @type {import('./types').Technique<AvlRun>} */
 export const avl = {
   command: 'avl',
   steps: avlSteps,

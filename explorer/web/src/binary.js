@@ -150,7 +150,7 @@ function binaryMemory(parent, item, upto, done) {
     : `binary[${upto - 1}] = ${stored[upto - 1]} was stored: ${item.divisions[upto - 1].dividend} % 2.`;
 }
 
-/** @type {import('./types').Technique} */
+/** @type {import('./types').Technique<BinaryRun>} */
 export const binary = {
   command: 'binary',
   steps: binarySteps,

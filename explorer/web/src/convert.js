@@ -202,7 +202,7 @@ const ones = (n) => '1'.repeat(n);
  */
 const bitsText = (n) => Array.from({ length: n }, () => (Math.random() < 0.5 ? '0' : '1')).join('');
 
-/** @type {import('./types').Technique} */
+/** @type {import('./types').Technique<ConvertRun>} */
 export const convert = {
   command: 'convert',
   steps: convertSteps,

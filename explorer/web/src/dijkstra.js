@@ -9,7 +9,7 @@ import { graphLayout, hasEdge, edgeGeometry, loopGeometry, distanceBoxes, placeW
 import { memoryHeading, arrayRow } from './memory.js';
 import { arraysAt, arraySlot, madeBy, stepWrites, writesOfLine } from './moments.js';
 import { linesOf } from './lines.js';
-import { setUpEdit, editAfterRun, cancelEdit, chooseNode, matrixText } from './graph_edit.js';
+import { setUpEdit, editAfterRun, cancelEdit, chooseNode, matrixText, graphRun } from './graph_edit.js';
 import { plural } from './text.js';
 import { choice, pairs } from './ask.js';
 import { randomInt } from './random.js';
@@ -453,7 +453,7 @@ function randomGraph(n, weight, density, must = []) {
   return matrixText(weights, n);
 }
 
-/** @type {import('./types').Technique} */
+/** @type {import('./types').Technique<DijkstraRun>} */
 export const dijkstra = {
   command: 'dijkstra',
   steps: dijkstraSteps,
@@ -528,9 +528,10 @@ export const dijkstra = {
   },
   afterRun: (panel) => {
     const source = /** @type {HTMLInputElement} */ (panel.sourceInput);
-    source.max = String(panel.data.count - 1);
+    const count = graphRun(panel)?.count ?? 1;
+    source.max = String(count - 1);
     const hint = document.getElementById('dijkstra-source-hint');
-    if (hint) hint.textContent = `0 to ${panel.data.count - 1}; Enter or a change runs again`;
+    if (hint) hint.textContent = `0 to ${count - 1}; Enter or a change runs again`;
     editAfterRun(panel);
   },
   // The matrix and its drawing go together: typing in one redraws the other.

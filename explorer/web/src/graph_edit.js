@@ -4,6 +4,23 @@ import { el, clear } from './dom.js';
 import { hasEdge } from './layout.js';
 
 /** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./dijkstra_json').DijkstraRun} DijkstraRun */
+
+/**
+ * The run on the shortest paths tab, which holds graphs alone.
+ * @param {Panel} panel
+ */
+export const graphRun = (panel) => /** @type {DijkstraRun | null} */ (panel.data);
+
+/**
+ * The editor's controls, made once with the tab.
+ * @param {Panel} panel
+ */
+function controls(panel) {
+  const { edit } = panel.own;
+  if (!edit) throw new Error('the graph editor is not set up');
+  return edit;
+}
 
 const START = 'Or click (or press Enter on) two nodes in the drawing, then type the weight (Escape cancels).';
 
@@ -27,7 +44,7 @@ export function matrixText(weights, n) {
  * @param {boolean} [bad]
  */
 function say(panel, text, bad) {
-  const { message } = panel.own.edit;
+  const { message } = controls(panel);
   message.className = bad ? 'message bad' : 'message';
   message.textContent = text;
 }
@@ -51,7 +68,7 @@ export function setUpEdit(panel) {
   panel.own.edit = { from, to, weight, message };
   panel.own.chosen = null;
   const fill = () => {
-    const data = panel.data;
+    const data = graphRun(panel);
     if (!data) return;
     const w = data.weights[Number(from.value) * data.count + Number(to.value)];
     weight.value = w === 0 || w === -1 ? '' : String(w);
@@ -74,15 +91,17 @@ export function setUpEdit(panel) {
  * @param {Panel} panel
  */
 export function editAfterRun(panel) {
-  const { from, to } = panel.own.edit;
-  const n = panel.data.count;
+  const { from, to } = controls(panel);
+  const data = graphRun(panel);
+  if (!data) return;
+  const n = data.count;
   for (const select of [from, to]) {
     const keep = Number(select.value) || 0;
     clear(select);
     for (let i = 0; i < n; i++) el(select, 'option', { value: i }, String(i));
     select.value = String(Math.min(keep, n - 1));
   }
-  if (panel.own.chosen !== null && panel.own.chosen >= n) panel.own.chosen = null;
+  if ((panel.own.chosen ?? -1) >= n) panel.own.chosen = null;
   if (panel.own.justEdited) panel.own.justEdited = false;
   else if (panel.own.chosen === null) say(panel, START);
 }
@@ -105,7 +124,9 @@ export function cancelEdit(panel) {
  * @param {number} node
  */
 export function chooseNode(panel, node) {
-  const { from, to, weight } = panel.own.edit;
+  const { from, to, weight } = controls(panel);
+  const data = graphRun(panel);
+  if (!data) return;
   if (panel.own.chosen === null) {
     panel.own.chosen = node;
     from.value = String(node);
@@ -116,7 +137,7 @@ export function chooseNode(panel, node) {
   to.value = String(node);
   from.value = String(panel.own.chosen);
   panel.own.chosen = null;
-  const w = panel.data.weights[Number(from.value) * panel.data.count + node];
+  const w = data.weights[Number(from.value) * data.count + node];
   weight.value = w === 0 || w === -1 ? '' : String(w);
   say(panel, `Edge ${from.value} \u2192 ${node}: type its weight and press Enter, or Remove edge.`);
   panel.actions.show();
@@ -130,8 +151,8 @@ export function chooseNode(panel, node) {
  * @param {boolean} removing
  */
 function editEdge(panel, removing) {
-  const { from, to, weight } = panel.own.edit;
-  const data = panel.data;
+  const { from, to, weight } = controls(panel);
+  const data = graphRun(panel);
   if (!data) return;
   const i = Number(from.value);
   const j = Number(to.value);

@@ -215,7 +215,7 @@ function setUp(panel) {
   find(panel.view.note.parentElement || document, '.predict-bar').hidden = true;
 }
 
-/** @type {import('./types').Technique} */
+/** @type {import('./types').Technique<ProgramRun>} */
 export const program = {
   command: 'program',
   steps: programSteps,
@@ -238,6 +238,7 @@ export const program = {
   setUp,
   afterRun: (panel) => {
     const pick = /** @type {HTMLSelectElement} */ (find(document, `#${panel.command}-pick`));
-    pick.value = panel.data.program;
+    const run = /** @type {ProgramRun | null} */ (panel.data);
+    if (run) pick.value = run.program;
   },
 };

@@ -83,21 +83,40 @@ export interface Item {
 }
 
 /** Steps of one kind worth jumping between (an AVL run's rotations): what one is called, and which they are. */
-export interface Landmark {
+export interface Landmark<R = Run> {
   /** one of them, as the buttons name it: "rotation" for "Next rotation" */
   name: string;
   /** the steps, ascending, from the recorder's JSON */
-  steps: (data: any) => number[];
+  steps(data: R): number[];
 }
 
-export interface Technique {
+/** The recorder's JSON of a run that read correctly, as one of the techniques reads it. */
+export type Run = import('./dijkstra_json').DijkstraRun | import('./avl_json').AvlRun |
+  import('./convert_json').ConvertRun | import('./binary_json').BinaryRun | import('./program_json').ProgramRun;
+
+/** A tab's own view state beside its run: the graph editor's, the zoom of a tree too wide to read whole. */
+export interface Own {
+  /** the node chosen for a new edge in the drawing, if any */
+  chosen?: number | null;
+  /** the graph editor's controls */
+  edit?: { from: HTMLSelectElement; to: HTMLSelectElement; weight: HTMLInputElement; message: HTMLElement };
+  /** the matrix was just edited through the editor, not typed */
+  justEdited?: boolean;
+  zoom?: import('./zoom').Zoom;
+}
+
+/**
+ * A technique, reading runs of type R. Its readers are methods, so that a
+ * technique of one run type stands among the page's techniques of any.
+ */
+export interface Technique<R = Run> {
   command: string;
   /** the steps of a run, from the recorder's JSON */
-  steps: (data: any) => Step[];
+  steps(data: R): Step[];
   /** the items of the same run, in the order of their steps, the first starting at step 0 */
-  items: (data: any) => Item[];
+  items(data: R): Item[];
   /** steps of a kind the learner may jump between, where the technique has them */
-  landmark?: Landmark;
+  landmark?: Landmark<R>;
   legend: LegendEntry[];
   examples: Example[];
   random: () => string;
@@ -157,7 +176,7 @@ export interface Panel {
   marked: number[];
   walk: Walk;
   /** the last run that read correctly */
-  data: any;
+  data: Run | null;
   ran: { text: string; source: string } | null;
   builtin: string;
   /** the call chosen in the code pane, null for the step's main call */
@@ -170,7 +189,7 @@ export interface Panel {
   typing?: ReturnType<typeof setTimeout>;
   drawnWidth?: number;
   /** a technique's own state (the graph editor's, the zoom) */
-  own: any;
+  own: Own;
   /** the player's own doings, for a technique's controls */
   actions: {
     run: (how?: RunHow) => boolean;

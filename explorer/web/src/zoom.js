@@ -27,13 +27,17 @@ export function setUpZoom(panel) {
   view.zoom.hidden = false;
   panel.own.zoom = freshZoom();
   const redraw = () => panel.actions.redraw();
+  /** The zoom now: a fresh run or Fit puts a new one in place. */
+  const zoomNow = () => {
+    if (!panel.own.zoom) panel.own.zoom = freshZoom();
+    return panel.own.zoom;
+  };
   /**
    * @param {number} factor
    * @param {number} [at] the x that stays in place
    */
   const zoomBy = (factor, at) => {
-    /** @type {Zoom} */
-    const zoom = panel.own.zoom;
+    const zoom = zoomNow();
     const width = panel.drawnWidth || 0;
     const old = zoom.applied || 1;
     // The first step in from a view too small to read goes straight to
@@ -46,7 +50,7 @@ export function setUpZoom(panel) {
     redraw();
   };
   const fit = () => {
-    panel.own.zoom = { scale: panel.own.zoom.fit, pan: 0 };
+    panel.own.zoom = { scale: zoomNow().fit ?? null, pan: 0 };
     redraw();
   };
   find(view.zoom, '.zoom-in').addEventListener('click', () => zoomBy(2));
@@ -58,7 +62,7 @@ export function setUpZoom(panel) {
     else if (event.key === '-') zoomBy(0.5);
     else if (event.key === '0') fit();
     else if (event.shiftKey && (event.key === 'ArrowLeft' || event.key === 'ArrowRight')) {
-      panel.own.zoom.pan += event.key === 'ArrowLeft' ? 120 : -120;
+      zoomNow().pan += event.key === 'ArrowLeft' ? 120 : -120;
       redraw();
     } else return;
     event.preventDefault();
@@ -75,7 +79,7 @@ export function setUpZoom(panel) {
   let drag = null;
   drawing.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    drag = { x: event.clientX, pan: panel.own.zoom.pan, moved: false, frame: 0 };
+    drag = { x: event.clientX, pan: zoomNow().pan, moved: false, frame: 0 };
   });
   drawing.addEventListener('pointermove', (event) => {
     if (!drag) return;
@@ -83,7 +87,7 @@ export function setUpZoom(panel) {
     if (!drag.moved && Math.abs(dx) < 4) return;
     if (!drag.moved) drawing.setPointerCapture(event.pointerId);
     drag.moved = true;
-    panel.own.zoom.pan = drag.pan + dx;
+    zoomNow().pan = drag.pan + dx;
     if (!drag.frame) {
       drag.frame = requestAnimationFrame(() => {
         if (drag) drag.frame = 0;
