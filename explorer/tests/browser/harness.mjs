@@ -170,11 +170,21 @@ export async function finish() {
 
 // ---- reading the page ----
 
-// Everything a step shows, read in the page: the drawing's shapes with
-// their text, classes and places; the code pane; the memory pane. The
-// calls are the program's (ol.calls) and then any the explorer makes
-// itself (.explorer-calls), in the order the page lists them.
-export function readStep(command) {
+// Waits until no step's motion is running (its marks move in place meanwhile).
+export const settle = (page) => page.evaluate(() => new Promise((resolve) => {
+  const wait = () => (document.querySelector('[data-moving]') ? requestAnimationFrame(wait) : resolve());
+  wait();
+}));
+
+// Everything a step shows, read in the page once its motion is over (the
+// marks move in place meanwhile): the drawing's shapes with their text,
+// classes and places; the code pane; the memory pane. The calls are the
+// program's (ol.calls) and then any the explorer makes itself
+// (.explorer-calls), in the order the page lists them.
+export async function readStep(command) {
+  while (document.getElementById(`${command}-svg`).parentElement.hasAttribute('data-moving')) {
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+  }
   const drawing = document.getElementById(`${command}-svg`);
   const ctm = drawing.getScreenCTM();
   const box = (e) => { const b = e.getBBox(); return { x: b.x, y: b.y, w: b.width, h: b.height }; };

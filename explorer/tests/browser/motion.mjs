@@ -1,7 +1,7 @@
 // Moving pictures, the presenting view and the drawings a learner takes
-// away. A step's motion is read frame by frame from the layer it plays in
-// and held to the static drawings of the two steps, as a page with motion
-// off draws them; reduced motion and the Motion switch draw at once; Play
+// away. A step's motion is read frame by frame from the drawing's own
+// marks and held to the static drawings of the two steps, as a page with
+// motion off draws them; reduced motion and the Motion switch draw at once; Play
 // at 30 steps/s waits for each animation and ends on the last step. The
 // presenting view is measured at 1280 x 720: no text under 24 px, nothing
 // that scrolls, the link's run and step kept, the panes a key away, axe
@@ -13,8 +13,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-  address, browser, check, checkSame, group, modulesDir, open, outDir, pageDir, pause, ready, runInput, same, shots,
-  text, toStep, totalOf,
+  address, browser, check, checkSame, group, modulesDir, open, outDir, pageDir, pause, ready, runInput, same, settle,
+  shots, text, toStep, totalOf,
 } from './harness.mjs';
 
 const commands = ['dijkstra', 'avl', 'convert', 'binary'];
@@ -22,8 +22,8 @@ const saved = path.join(outDir, 'saved-drawings');
 
 // ---- read in the page (installed there by helpers) ----
 
-// The centres on screen of the circles of a drawing or of a motion layer
-// (not of a look the layer fades out), by key.
+// The centres on screen of the circles of a drawing (not of an old look
+// fading out, which has no key), by key.
 function circleCentres(root) {
   return Object.fromEntries(root ? [...root.querySelectorAll('g[data-key]')].map((g) => {
     const c = [...g.children].find((e) => e.localName === 'circle' && !e.hasAttribute('data-was')).getBoundingClientRect();
@@ -32,43 +32,46 @@ function circleCentres(root) {
 }
 
 // Clicks a control and reads each frame of the motion that follows until
-// its layer goes, with read (a helper's name) on the layer.
+// it ends (its drawing's box no longer data-moving), with read (a helper's
+// name) on the drawing.
 function framesAfter(command, control, read) {
-  const panel = document.getElementById(`panel-${command}`);
   const drawing = document.getElementById(`${command}-svg`);
+  const box = drawing.parentElement;
   return new Promise((resolve) => {
     const started = performance.now();
     document.getElementById(`${command}-${control}`).click();
-    const result = { layerAtOnce: Boolean(panel.querySelector('.motion-layer')), liveAtOnce: drawing.innerHTML,
-      hiddenMeanwhile: getComputedStyle(drawing).opacity === '0', frames: [], ms: 0 };
+    const result = { movingAtOnce: box.hasAttribute('data-moving'), frames: [], ms: 0 };
     const frame = () => {
-      const layer = panel.querySelector('.motion-layer');
-      if (!layer) {
+      if (!box.hasAttribute('data-moving')) {
         Object.assign(result, { ms: performance.now() - started, liveAfter: drawing.innerHTML,
-          opacityAfter: getComputedStyle(drawing).opacity });
+          ghostsAfter: drawing.querySelectorAll('[data-was]').length });
         resolve(result);
         return;
       }
-      result.frames.push(window[read](layer));
+      result.frames.push(window[read](drawing));
       requestAnimationFrame(frame);
     };
     frame();
   });
 }
 
-// The opacity of each mark a selector finds in the layer (null for
-// none); "selector|words" takes the one whose text starts with the words.
-function opacities(layer) {
+// The opacity of each mark a selector finds in the drawing, its own
+// times its groups' (null for none); "selector|words" takes the one whose
+// text starts with the words.
+function opacities(drawing) {
   return window.selectors.map((wanted) => {
     const [selector, words] = wanted.split('|');
-    const e = [...layer.querySelectorAll(selector)].find((m) => !words || m.textContent.startsWith(words));
-    return e ? Number(getComputedStyle(e).opacity) : null;
+    const e = [...drawing.querySelectorAll(selector)].find((m) => !words || m.textContent.startsWith(words));
+    if (!e) return null;
+    let opacity = 1;
+    for (let x = e; x && x !== drawing; x = x.parentElement) opacity *= Number(getComputedStyle(x).opacity);
+    return opacity;
   });
 }
 
 // The left edge of the ring the current mark travels in, if any.
-function ringLeft(layer) {
-  const ring = layer.querySelector('[data-travels]');
+function ringLeft(drawing) {
+  const ring = drawing.querySelector('[data-travels]');
   return ring ? ring.getBoundingClientRect().x : null;
 }
 
@@ -119,10 +122,6 @@ function presentingProblems() {
   return { small, scrolls, outside };
 }
 
-const settle = (page) => page.evaluate(() => new Promise((resolve) => {
-  const wait = () => (document.querySelector('.motion-layer') ? requestAnimationFrame(wait) : resolve());
-  wait();
-}));
 
 // ---- downloads ----
 
@@ -180,7 +179,7 @@ function unzip(file) {
 export default async function motion() {
   await keepDownloads();
   // ---- moving pictures ----
-  await group('motion: an AVL rotation glides from one static drawing to the next', async () => {
+  await group('motion: an AVL rotation glides, in the drawing itself, from one static drawing to the next', async () => {
     // Brindlecot's third key, 70, makes single_rotate_right at 50: 50 and
     // 60 move, 70 is new.
     const still = await open(null);
@@ -199,13 +198,13 @@ export default async function motion() {
     await toStep(page, 'avl', 1);
     await settle(page);
     const centres = () => page.evaluate(() => ({ live: window.circleCentres(document.getElementById('avl-svg')),
-      layer: window.circleCentres(document.querySelector('#panel-avl .motion-layer')) }));
+      ghosts: document.querySelectorAll('#avl-svg [data-was]').length }));
     const before = await centres();
     const run = await page.evaluate(() => window.framesAfter('avl', 'next', 'circleCentres'));
     const after = await centres();
     const near = (a, b) => a && b && Math.hypot(a[0] - b[0], a[1] - b[1]) < 1;
-    check(same(before.live, second.centres) && run.layerAtOnce && run.hiddenMeanwhile && run.frames.length >= 5,
-      `a layer plays the step over the drawing, ${run.frames.length} frames in ${run.ms.toFixed(0)} ms`,
+    check(same(before.live, second.centres) && run.movingAtOnce && run.frames.length >= 5,
+      `the drawing's own marks play the step, ${run.frames.length} frames in ${run.ms.toFixed(0)} ms`,
       JSON.stringify({ before: before.live, second: second.centres, frames: run.frames.length }));
     check(run.ms >= 200, `the step takes its time: at least 200 ms (${run.ms.toFixed(0)} ms)`);
     const first = run.frames[0];
@@ -219,9 +218,9 @@ export default async function motion() {
       JSON.stringify({ from: second.centres[key], to: third.centres[key], path }));
     }
     check(near(last['70'], third.centres['70']) && !('70' in second.centres), 'the new node 70 shows at its place in step 3');
-    checkSame([run.liveAtOnce === third.svg, run.liveAfter === third.svg, run.opacityAfter], [true, true, '1'],
-      'the drawing under the layer is step 3\'s static drawing at once and after, and shows again when the layer goes');
-    check(same(after.live, third.centres) && Object.keys(after.layer).length === 0,
+    checkSame([run.liveAfter === third.svg, run.ghostsAfter], [true, 0],
+      'when the motion ends the drawing is step 3\'s static drawing byte for byte, no old look left');
+    check(same(after.live, third.centres) && after.ghosts === 0,
       'after the motion the nodes are where step 3\'s static drawing puts them');
   });
 
@@ -235,15 +234,15 @@ export default async function motion() {
       // relaxes, then the distances they lowered.
       ['dijkstra', 0, [['the visited node', 'g[data-node="2"] > circle:not([data-was])'],
         ['an edge it relaxes', 'g[data-from="2"][data-to="1"] > path:not([data-was])'],
-        ['a distance it lowers', 'g[data-node="1"] > text[data-class="dist"]:not([data-was])']]],
+        ['a distance it lowers', 'g[data-node="1"] > text.dist']]],
       // Brindlecot's fourth key, 90: the new node, then its link, then the heights.
       ['avl', 2, [['the new node', 'g[data-key="90"]'], ['its link', 'line[data-from="70"][data-to="90"]'],
-        ['a height it changes', 'g[data-key="70"] > text[data-class="height"]:not([data-was])']]],
+        ['a height it changes', 'g[data-key="70"] > text.height']]],
       // The third character read: its cell, then the running value.
       ['convert', 1, [['the character read', 'g[data-bit="2"] > rect:not([data-was])'],
-        ['the value so far', 'text[data-class="footer"]:not([data-was])|value so far: 5']]],
+        ['the value so far', 'text.footer|value so far: 5']]],
       // The second division: the digit written, then the division's line.
-      ['binary', 3, [['the digit written', 'g[data-slot="1"]'], ['the division', 'text[data-class="footer"]:not([data-was])']]],
+      ['binary', 3, [['the digit written', 'g[data-slot="1"]'], ['the division', 'text.footer']]],
     ];
     for (const [command, from, marks] of cases) {
       await page.click(`#tab-${command}`);
@@ -266,8 +265,8 @@ export default async function motion() {
         JSON.stringify(run.frames));
       check(whole.every((w, m) => m === 0 || w > whole[m - 1]),
         `${command}: they show in turn (whole at frames ${whole.join(', ')})`, JSON.stringify(run.frames));
-      check(run.liveAtOnce === stillAfter && run.liveAfter === stillAfter,
-        `${command}: the drawing under the layer is the new step's from the first frame to the last`);
+      check(run.liveAfter === stillAfter && run.ghostsAfter === 0,
+        `${command}: when the motion ends the drawing is the new step's as it stays, no old look left`);
     }
     // The current mark moves: in the conversions the ring round the
     // character read goes from one cell to the next.
@@ -287,7 +286,7 @@ export default async function motion() {
     const click = (page, command) => page.evaluate((c) => {
       document.getElementById(`${c}-next`).click();
       const drawing = document.getElementById(`${c}-svg`);
-      return { layer: document.querySelectorAll(`#panel-${c} .motion-layer`).length, opacity: getComputedStyle(drawing).opacity,
+      return { layer: drawing.parentElement.hasAttribute('data-moving') ? 1 : 0, opacity: getComputedStyle(drawing).opacity,
         counter: document.getElementById(`${c}-counter`).textContent };
     }, command);
     const reduced = await open(null);
@@ -321,14 +320,14 @@ export default async function motion() {
     const twice = await page.evaluate(() => {
       const panel = document.getElementById('panel-avl');
       document.getElementById('avl-next').click();
-      const first = panel.querySelector('.motion-layer');
+      const first = [...panel.querySelectorAll('#avl-svg [data-was]')];
       document.getElementById('avl-next').click();
-      const layers = panel.querySelectorAll('.motion-layer');
-      return { first: Boolean(first), firstGone: first ? !first.isConnected : false, layers: layers.length,
+      return { first: first.length > 0, firstGone: first.every((ghost) => !ghost.isConnected),
+        layers: panel.querySelectorAll('[data-moving]').length,
         counter: document.getElementById('avl-counter').textContent };
     });
     checkSame(twice, { first: true, firstGone: true, layers: 1, counter: 'Step 3 of 10' },
-      'a second step removes the first step\'s layer at once and plays its own');
+      'a second step ends the first step\'s motion at once, its old looks gone, and plays its own');
     await settle(page);
   });
 
@@ -419,7 +418,7 @@ export default async function motion() {
       const play = document.getElementById('avl-play');
       const log = { steps: [], layers: 0, most: 0, cut: [] };
       // In the order the page made them: a step shows its counter, ends a
-      // motion still running (a cut), then adds its own layer.
+      // motion still running (a cut), then starts its own.
       let stepped = false;
       new MutationObserver((records) => {
         for (const record of records) {
@@ -428,18 +427,19 @@ export default async function motion() {
             stepped = true;
             continue;
           }
-          const layer = (nodes) => [...nodes].some((n) => n.classList && n.classList.contains('motion-layer'));
-          if (layer(record.removedNodes) && stepped) log.cut.push(log.steps[log.steps.length - 1]);
-          if (layer(record.addedNodes)) {
+          if (record.type !== 'attributes') continue;
+          if (record.oldValue !== null && stepped) log.cut.push(log.steps[log.steps.length - 1]);
+          if (record.oldValue === null) {
             log.layers++;
             stepped = false;
           }
         }
-        log.most = Math.max(log.most, panel.querySelectorAll('.motion-layer').length);
-      }).observe(panel, { childList: true, characterData: true, subtree: true });
+        log.most = Math.max(log.most, panel.querySelectorAll('[data-moving]').length);
+      }).observe(panel, { childList: true, characterData: true, subtree: true, attributes: true,
+        attributeFilter: ['data-moving'], attributeOldValue: true });
       play.click();
       const wait = () => {
-        if (play.textContent === 'Play' && !panel.querySelector('.motion-layer')) resolve({ ...log, end: counter.textContent });
+        if (play.textContent === 'Play' && !panel.querySelector('[data-moving]')) resolve({ ...log, end: counter.textContent });
         else setTimeout(wait, 20);
       };
       setTimeout(wait, 20);
@@ -694,14 +694,12 @@ export default async function motion() {
     const drawn = await page.evaluate(() => document.getElementById('dijkstra-svg').getScreenCTM().a);
     check(await page.evaluate(() => document.documentElement.classList.contains('presenting')) && drawn > 2.1,
       `the Present button presents, the drawing scaled ${drawn.toFixed(2)} times`);
-    const layer = await page.evaluate(() => {
+    const moving = await page.evaluate(() => {
       document.getElementById('dijkstra-next').click();
-      const l = document.querySelector('#panel-dijkstra .motion-layer');
-      const a = l && l.getBoundingClientRect();
-      const b = document.getElementById('dijkstra-svg').getBoundingClientRect();
-      return a ? [a.x - b.x, a.y - b.y, a.width - b.width, a.height - b.height].map((v) => Math.round(v)) : null;
+      const drawing = document.getElementById('dijkstra-svg');
+      return { moving: drawing.parentElement.hasAttribute('data-moving'), scale: drawing.getScreenCTM().a > 2.1 };
     });
-    checkSame(layer, [0, 0, 0, 0], 'a step moves in the presenting view too, its layer exactly over the scaled drawing');
+    checkSame(moving, { moving: true, scale: true }, 'a step moves in the presenting view too, in the scaled drawing');
     await settle(page);
     // Escape first undoes a half-chosen edge, and only then leaves.
     await page.$eval('#dijkstra-svg g.node[data-node="1"]', (g) => g.focus());

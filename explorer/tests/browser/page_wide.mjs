@@ -12,7 +12,7 @@ import zlib from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 import {
   address, browser, check, checkSame, chooseExample, functionText, group, listen, modulesDir, open,
-  outDir, pageDir, pause, readStep, ready, runInput, same, serve, setInput, setValue, shapeOf, shots, sourceRoot,
+  outDir, pageDir, pause, readStep, ready, runInput, same, serve, setInput, setValue, settle, shapeOf, shots, sourceRoot,
   stepOf, text, texts, toEnd, toStep, totalOf, value,
 } from './harness.mjs';
 import {
@@ -171,6 +171,7 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
     await setValue(page, '#dijkstra-input', builtinMatrix);
     await page.click('#dijkstra-run');
     await toEnd(page, 'dijkstra');
+    await settle(page);
     const before = await page.evaluate(() => ({ svg: document.getElementById('dijkstra-svg').innerHTML,
       counter: document.getElementById('dijkstra-counter').textContent, cells: document.querySelectorAll('#dijkstra-state td').length }));
     const cases = [
@@ -387,6 +388,8 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
     await page.click('#tab-avl');
     await chooseExample(page, 'avl', 'Keys in ascending order');
     await toStep(page, 'avl', 11);
+    await settle(page);
+    // The address follows a move a moment later.
     await new Promise((resolve) => setTimeout(resolve, 400));
     const url = page.url();
     const here = await page.evaluate(() => ({ input: document.getElementById('avl-input').value,

@@ -220,7 +220,9 @@ function joinChildren(live, fresh, changes, before) {
 function update(live, fresh, changes, before) {
   const leaves = leaf(live) && leaf(fresh);
   const same = sameAttributes(live, fresh);
-  const differs = changes !== null && (!same || (leaves && live.textContent !== fresh.textContent));
+  // A drawn text changes as one mark, its lines (tspans) with it.
+  const differs = changes !== null && (!same || (leaves ? live.textContent !== fresh.textContent
+    : live.localName === 'text' && live.innerHTML !== fresh.innerHTML));
   if (differs && changes && before) before(live);
   if (!same) syncAttributes(live, fresh);
   if (differs && changes) changes.changed.push(live);

@@ -1,18 +1,21 @@
-// Moving pictures: a new step's static drawing is drawn at once, and for
-// 200 to 400 ms a layer over it, hidden from readers and pointers, moves
-// from the drawing that was on screen to the new one. Marks keep their
-// identity by data-key, data-node, data-slot, data-position, data-text
-// and data-from/data-to: a mark that moved glides to its new place with
-// its links following, marks that changed look cross-fade in turn (the
-// marks themselves, then edges and links, then distances, heights and
-// the footer's running value), changed text rolls, and the current mark
-// travels to the next. Then the layer goes and the static drawing, never
-// touched, shows. Off under prefers-reduced-motion or the Motion switch.
-import { SVG, find } from './dom.js';
+// Moving pictures: a new step is joined into the drawing on screen at
+// once, and for 200 to 400 ms the marks the join changed move from how
+// they were to how they are. A mark keeps its element by its key (join.js):
+// a mark that moved glides to its new place with its links following,
+// marks whose look changed cross-fade in turn with a copy of their old
+// look (the marks themselves, then edges and links, then distances,
+// heights and the footer's running value), changed text rolls, marks that
+// went fade out, and the current mark travels to the next. The copies are
+// hidden from readers and pointers, and at the end they go and each mark
+// is left exactly as the join drew it. Off under prefers-reduced-motion
+// or the Motion switch.
+import { find } from './dom.js';
 import { styledCopy } from './styled.js';
 import { IDENTITY } from './join.js';
 
 /** @typedef {import('./types').Panel} Panel */
+/** @typedef {import('./join').Changes} Changes */
+/** @typedef {import('./join').Before} Before */
 /** @typedef {[number, number]} Window the share of the animation a change takes, from and to */
 /** @typedef {(t: number) => void} Track */
 
@@ -92,11 +95,26 @@ export function motionDone(panel) {
 }
 
 /**
- * Draws the panel's step with draw; a new step of the same run, drawn at
- * the same width, moves there from the drawing on screen. A redraw for a
- * zoom or pan (moved), a new run or a hidden drawing never moves.
+ * How a mark the join changed or removed looked before: a styled copy,
+ * where it stood and when in the motion its kind changes.
+ * @typedef {object} Was
+ * @property {Element} copy
+ * @property {Element | null} parent
+ * @property {Node | null} next
+ * @property {Window} window
+ */
+
+const KEYED = IDENTITY.map((name) => `[${name}]`).join(', ');
+const CURRENT = '[data-node].current, [data-position].current, [data-slot].current';
+
+/**
+ * Draws the panel's moment with draw, which joins it into the drawing on
+ * screen (telling before of each mark it is about to change or remove)
+ * and gives what changed; a new step of the same run, drawn at the same
+ * width, moves there. A redraw for a zoom or pan (moved), a new run or a
+ * hidden drawing never moves.
  * @param {Panel} panel
- * @param {() => void} draw
+ * @param {(before?: Before) => Changes} draw
  * @param {boolean} [moved]
  */
 export function drawStep(panel, draw, moved) {
@@ -105,57 +123,34 @@ export function drawStep(panel, draw, moved) {
   const last = drawn.get(panel);
   const moves = !moved && wanted && last !== undefined && last.data === panel.data && last.index !== panel.index &&
     svg.getClientRects().length > 0 && svg.getElementsByTagName('*').length <= MOST_ELEMENTS;
-  const before = moves ? styledCopy(svg) : null;
-  const width = panel.drawnWidth;
-  draw();
   drawn.set(panel, { data: panel.data, index: panel.index });
-  if (before && panel.drawnWidth === width && svg.getElementsByTagName('*').length <= MOST_ELEMENTS) {
-    // The static drawing is on screen already: a fault in its motion
-    // must not cost the learner the rest of the step.
-    try {
-      animate(panel, before, styledCopy(svg));
-    } catch (error) {
-      console.error('the step could not move:', error);
-    }
+  if (!moves) {
+    draw();
+    return;
   }
-}
-
-/**
- * Each element's name across two drawings: its keys, or its kind and
- * place under its parent's name.
- * @param {Element} root
- */
-function names(root) {
-  /** @type {Map<string, Element>} */
-  const byName = new Map();
-  /** @type {Map<Element, string>} */
-  const nameOf = new Map();
-  /** @type {Set<string>} */
-  const keyed = new Set();
-  /** @type {(parent: Element, name: string) => void} */
-  const walk = (parent, parentName) => {
-    /** @type {Map<string, number>} */
-    const counts = new Map();
-    for (const child of parent.children) {
-      const keys = IDENTITY.filter((a) => child.hasAttribute(a)).map((a) => `${a}=${child.getAttribute(a)}`);
-      if (child.localName === 'title' || child.localName === 'defs') continue;
-      let name;
-      if (keys.length) {
-        name = `${child.localName}[${keys.join(' ')}]`;
-        keyed.add(name);
-      } else {
-        const kind = `${child.localName}.${(child.getAttribute('class') || '').split(' ')[0]}`;
-        const n = counts.get(kind) || 0;
-        counts.set(kind, n + 1);
-        name = `${parentName}/${kind}#${n}`;
-      }
-      byName.set(name, child);
-      nameOf.set(child, name);
-      if (child.localName !== 'text') walk(child, name);
-    }
-  };
-  walk(root, '');
-  return { byName, nameOf, keyed };
+  const width = (svg.getAttribute('viewBox') || '').split(' ')[2];
+  /** @type {Map<Element, [number, number]>} */
+  const places = new Map();
+  for (const mark of svg.querySelectorAll(KEYED)) {
+    const at = anchor(mark);
+    if (at) places.set(mark, at);
+  }
+  const current = svg.querySelector(CURRENT);
+  const from = current && anchor(current);
+  /** @type {Map<Element, Was>} */
+  const was = new Map();
+  const changes = draw((element) => was.set(element, { copy: styledCopy(element, true), parent: element.parentElement,
+    next: element.nextSibling, window: phase(element) }));
+  if ((svg.getAttribute('viewBox') || '').split(' ')[2] !== width ||
+    svg.getElementsByTagName('*').length > MOST_ELEMENTS) return;
+  // The new moment is on screen already: a fault in its motion must not
+  // cost the learner the rest of the step.
+  try {
+    animate(panel, changes, places, was, from);
+  } catch (error) {
+    finishMotion(panel);
+    console.error('the step could not move:', error);
+  }
 }
 
 /**
@@ -217,6 +212,11 @@ function eased(t, [from, to]) {
 }
 
 /**
+ * A mark's opacity going from from to to (times its own) over window.
+ * It is written into the style attribute as text, not through the
+ * element's style object: a style object once written leaves the
+ * attribute to be written again from it, and a mark put back without
+ * one would read style="" where its static drawing has none.
  * @param {Element} element
  * @param {number} from
  * @param {number} to
@@ -224,9 +224,11 @@ function eased(t, [from, to]) {
  * @returns {Track}
  */
 function fade(element, from, to, window) {
-  const style = /** @type {SVGElement} */ (element).style;
-  const base = Number(style.opacity || 1);
-  return (t) => { style.opacity = String(base * (from + (to - from) * eased(t, window))); };
+  const own = element.getAttribute('style') || '';
+  const base = Number(/** @type {SVGElement} */ (element).style.opacity || 1);
+  return (t) => {
+    element.setAttribute('style', `${own}${own ? ';' : ''}opacity:${base * (from + (to - from) * eased(t, window))}`);
+  };
 }
 
 /**
@@ -245,161 +247,215 @@ function shift(element, by, window, fixed = [0, 0]) {
 }
 
 /**
- * The animation from the drawing that was on screen (before) to the one
- * drawn now (after), both styled copies, in a layer over the drawing.
- * @param {Panel} panel
- * @param {SVGSVGElement} before
- * @param {SVGSVGElement} after
+ * A copy of old marks made a ghost: hidden from readers and pointers, and
+ * named by nothing the page or its tests look for.
+ * @param {Element} copy
  */
-function animate(panel, before, after) {
+function ghostOf(copy) {
+  for (const element of [copy, ...copy.querySelectorAll('*')]) {
+    const classes = element.getAttribute('class');
+    if (classes !== null) element.setAttribute('data-class', classes);
+    for (const name of ['class', 'id', 'tabindex', 'role', ...IDENTITY]) element.removeAttribute(name);
+  }
+  copy.setAttribute('data-was', '');
+  copy.setAttribute('aria-hidden', 'true');
+  copy.setAttribute('style', `${copy.getAttribute('style') || ''};pointer-events:none`);
+  return copy;
+}
+
+/**
+ * The leaves of a mark (itself when it holds no element), by their kind
+ * and place under it.
+ * @param {Element} root
+ * @returns {Map<string, Element>}
+ */
+function leaves(root) {
+  /** @type {Map<string, Element>} */
+  const found = new Map();
+  /** @type {(element: Element, name: string) => void} */
+  const walk = (element, name) => {
+    if (element.localName === 'text' || element.childElementCount === 0) {
+      found.set(name, element);
+      return;
+    }
+    /** @type {Map<string, number>} */
+    const counts = new Map();
+    for (const child of element.children) {
+      if (child.localName === 'title' || child.localName === 'defs') continue;
+      const kind = `${child.localName}.${(child.getAttribute('class') || '').split(' ')[0]}`;
+      const n = counts.get(kind) || 0;
+      counts.set(kind, n + 1);
+      walk(child, `${name}/${kind}#${n}`);
+    }
+  };
+  walk(root, '');
+  return found;
+}
+
+/**
+ * The motion of the marks a join changed, on the live drawing.
+ * @param {Panel} panel
+ * @param {Changes} changes
+ * @param {Map<Element, [number, number]>} places each keyed mark's place before
+ * @param {Map<Element, Was>} was
+ * @param {[number, number] | null} from where the current mark was
+ */
+function animate(panel, changes, places, was, from) {
   const { svg } = panel.view;
   const box = svg.parentElement;
   if (!box) return;
-  const old = names(before);
-  const now = names(after);
   /** @type {Track[]} */
   const tracks = [];
-  /** @type {Map<string, [number, number]>} how far each keyed mark has to come, old place less new */
+  /** @type {Element[]} */
+  const ghosts = [];
+  /** @type {(() => void)[]} */
+  const restores = [];
+  /** @type {Set<Element>} */
+  const kept = new Set();
+  // A live mark motion writes on is put back as the join left it.
+  /** @param {Element} element */
+  const keep = (element) => {
+    if (kept.has(element)) return;
+    kept.add(element);
+    const saved = ['style', 'transform', 'x1', 'y1', 'x2', 'y2'].map((name) => [name, element.getAttribute(name)]);
+    restores.push(() => {
+      for (const [name, value] of saved) {
+        if (value === null) element.removeAttribute(/** @type {string} */ (name));
+        else element.setAttribute(/** @type {string} */ (name), value);
+      }
+    });
+  };
+  /** @type {Map<Element, [number, number]>} how far each keyed mark has to come, old place less new */
   const moves = new Map();
-  for (const [name, element] of now.byName) {
-    const was = old.byName.get(name);
-    if (!was || !now.keyed.has(name)) continue;
-    const a = anchor(was);
-    const b = anchor(element);
-    if (a && b && Math.hypot(a[0] - b[0], a[1] - b[1]) > 0.5) moves.set(name, [a[0] - b[0], a[1] - b[1]]);
+  for (const [mark, a] of places) {
+    if (!mark.isConnected) continue;
+    const b = anchor(mark);
+    if (b && Math.hypot(a[0] - b[0], a[1] - b[1]) > 0.5) moves.set(mark, [a[0] - b[0], a[1] - b[1]]);
   }
-  /** @param {Element} element in after or before */
+  /** @param {Element | null} element */
   const moveOf = (element) => {
-    const table = now.nameOf.has(element) ? now.nameOf : old.nameOf;
-    for (let e = /** @type {Element | null} */ (element); e && e !== after && e !== before; e = e.parentElement) {
-      const move = moves.get(/** @type {string} */ (table.get(e)));
+    for (let e = element; e && e !== svg; e = e.parentElement) {
+      const move = moves.get(e);
       if (move) return move;
     }
     return null;
   };
-  // A node's move by the key its links name it by.
-  /** @type {Map<string, [number, number]>} */
+  /** @type {Map<string, [number, number]>} a node's move by the key its links name it by */
   const nodeMoves = new Map();
-  for (const [name, move] of moves) {
-    const element = /** @type {Element} */ (now.byName.get(name));
-    const key = element.getAttribute('data-key') ?? element.getAttribute('data-node');
+  for (const [mark, move] of moves) {
+    const key = mark.getAttribute('data-key') ?? mark.getAttribute('data-node');
     if (key !== null) nodeMoves.set(key, move);
+    keep(mark);
+    tracks.push(shift(mark, move, MOVE));
   }
-  for (const [name, move] of moves) tracks.push(shift(/** @type {Element} */ (now.byName.get(name)), move, MOVE));
-  // A link's ends follow its nodes; one that the step took away follows
-  // them from where they were.
+  // A link's ends follow its nodes; one that went follows them from where they were.
   /**
    * @param {Element} line
-   * @param {number} from 1 for a link of after (it comes from the old place), 0 for one of before
+   * @param {number} start 1 for a live link (it comes from the old place), 0 for a ghost
    */
-  const follow = (line, from) => {
-    const a = nodeMoves.get(line.getAttribute('data-from') || '') || [0, 0];
-    const b = nodeMoves.get(line.getAttribute('data-to') || '') || [0, 0];
+  const follow = (line, start) => {
+    const a = nodeMoves.get(line.getAttribute('data-from') || line.getAttribute('data-was-from') || '') || [0, 0];
+    const b = nodeMoves.get(line.getAttribute('data-to') || line.getAttribute('data-was-to') || '') || [0, 0];
     if (!a[0] && !a[1] && !b[0] && !b[1]) return;
+    if (start === 1) keep(line);
     const at = ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name)));
     tracks.push((t) => {
-      const k = from - eased(t, MOVE);
+      const k = start - eased(t, MOVE);
       [a[0], a[1], b[0], b[1]].forEach((d, i) => line.setAttribute(['x1', 'y1', 'x2', 'y2'][i], (at[i] + d * k).toFixed(2)));
     });
   };
-  for (const line of after.querySelectorAll('line[data-from]')) follow(line, 1);
+  for (const line of svg.querySelectorAll('line[data-from]')) follow(line, 1);
   /**
-   * A mark of before, shown over after as it was, fading out over window
+   * A ghost of an old look, put where it stood, fading out over window
    * and rolling away to roll.
-   * @param {Element} was
+   * @param {Element} copy
+   * @param {Element} parent
+   * @param {Node | null} next
    * @param {Window} window
    * @param {[number, number]} [roll]
-   * @param {Element} [over] its new look, which it is drawn just over
    */
-  const ghost = (was, window, roll = [0, 0], over) => {
-    const copy = /** @type {Element} */ (was.cloneNode(true));
-    copy.setAttribute('data-was', '');
-    const parentName = old.nameOf.get(/** @type {Element} */ (was.parentElement));
-    const parent = over ? /** @type {Element} */ (over.parentElement) : (parentName && now.byName.get(parentName)) || after;
-    if (over) over.after(copy);
-    else parent.append(copy);
+  const ghost = (copy, parent, next, window, roll = [0, 0]) => {
+    const from = copy.getAttribute('data-from');
+    const to = copy.getAttribute('data-to');
+    ghostOf(copy);
+    if (from !== null) copy.setAttribute('data-was-from', from);
+    if (to !== null) copy.setAttribute('data-was-to', to);
+    parent.insertBefore(copy, next && next.parentNode === parent ? next : null);
+    ghosts.push(copy);
     tracks.push(fade(copy, 1, 0, window));
     // Inside a mark that moves it is carried along; its own place is the old one.
     const carried = moveOf(parent);
-    if (carried || roll[1]) tracks.push(shift(copy, roll, [window[1], window[0]],
-      carried ? [-carried[0], -carried[1]] : [0, 0]));
+    if (carried || roll[1]) tracks.push(shift(copy, roll, [window[1], window[0]], carried ? [-carried[0], -carried[1]] : [0, 0]));
     if (copy.localName === 'line') follow(copy, 0);
-    return copy;
   };
-  // The current mark travels from where it was to where it is, and
-  // shows its new look as it lands.
-  const current = '[data-node].current, [data-position].current, [data-slot].current';
-  const from = before.querySelector(current);
-  const to = after.querySelector(current);
-  const shape = to && from && old.nameOf.get(from) !== now.nameOf.get(to) ? to.querySelector('circle, rect') : null;
-  const a = from && anchor(from);
+  /**
+   * A live mark fading in over window.
+   * @param {Element} element
+   * @param {Window} window
+   */
+  const appear = (element, window) => {
+    keep(element);
+    tracks.push(fade(element, 0, 1, window));
+  };
+  // The current mark travels from where it was to where it is, and shows
+  // its new look as it lands.
+  const to = svg.querySelector(CURRENT);
+  const shape = to ? to.querySelector('circle, rect') : null;
   const b = to && anchor(to);
-  if (shape && a && b) {
+  const travels = shape && from && b && Math.hypot(from[0] - b[0], from[1] - b[1]) > 0.5;
+  if (shape && from && b && travels) {
     // A ring of the current mark's colour, which hides no text it passes.
-    const traveller = /** @type {SVGElement} */ (shape.cloneNode(false));
-    const style = traveller.style;
-    Object.assign(style, { stroke: style.fill, strokeWidth: '4px', fill: 'none', strokeDasharray: 'none' });
-    traveller.setAttribute('data-travels', '');
-    after.append(traveller);
-    tracks.push(shift(traveller, [a[0] - b[0], a[1] - b[1]], EARLY), fade(traveller, 1, 0, LAND));
+    const traveller = /** @type {SVGElement} */ (styledCopy(shape));
+    traveller.setAttribute('style', `stroke:${traveller.style.fill};stroke-width:4px;fill:none;stroke-dasharray:none`);
+    ghostOf(traveller).setAttribute('data-travels', '');
+    svg.append(traveller);
+    ghosts.push(traveller);
+    tracks.push(shift(traveller, [from[0] - b[0], from[1] - b[1]], EARLY), fade(traveller, 1, 0, LAND));
   }
-  // Marks that came, went or changed.
-  for (const [name, element] of now.byName) {
-    const was = old.byName.get(name);
-    if (!was) {
-      const parent = /** @type {Element} */ (element.parentElement);
-      if (parent !== after && !old.byName.has(now.nameOf.get(parent) || '')) continue;
-      tracks.push(fade(element, 0, 1, phase(element)));
-      continue;
+  for (const element of changes.added) appear(element, phase(element));
+  // A changed mark's leaves whose look changed cross-fade, in their turn.
+  for (const element of changes.changed) {
+    const old = was.get(element);
+    if (!old) continue;
+    const before = leaves(old.copy);
+    const after = leaves(styledCopy(element, true));
+    const live = leaves(element);
+    for (const [name, now] of after) {
+      const mark = live.get(name);
+      if (!mark) continue;
+      const then = before.get(name);
+      const window = shape && mark === shape ? LAND : phase(mark);
+      if (!then) {
+        appear(mark, window);
+        continue;
+      }
+      const move = moveOf(mark);
+      if (look(then, move ? [-move[0], -move[1]] : [0, 0]) === look(now, [0, 0])) continue;
+      const parent = /** @type {Element} */ (mark.parentElement);
+      if (mark.localName === 'text' && then.textContent !== now.textContent) {
+        // New words roll in once the old have rolled out, never over them.
+        const middle = (window[0] + window[1]) / 2;
+        appear(mark, [middle, window[1]]);
+        tracks.push(shift(mark, [0, ROLL], [middle, window[1]]));
+        ghost(then, parent, mark.nextSibling, [window[0], middle], [0, -ROLL]);
+      } else {
+        appear(mark, window);
+        ghost(then, parent, mark.nextSibling, window);
+      }
     }
-    const leaf = element.localName === 'text' || element.children.length === 0;
-    if (!leaf) continue;
-    const move = moveOf(element);
-    const kept = look(was, move ? [-move[0], -move[1]] : [0, 0]) === look(element, [0, 0]);
-    if (kept) continue;
-    const window = element === shape ? LAND : phase(element);
-    if (element.localName === 'text' && was.textContent !== element.textContent) {
-      // New words roll in once the old have rolled out, never over them.
-      const middle = (window[0] + window[1]) / 2;
-      tracks.push(fade(element, 0, 1, [middle, window[1]]), shift(element, [0, ROLL], [middle, window[1]]));
-      ghost(was, [window[0], middle], [0, -ROLL], element);
-    } else {
-      tracks.push(fade(element, 0, 1, window));
-      ghost(was, window, [0, 0], element);
+    for (const [name, then] of before) {
+      if (!after.has(name)) ghost(then, element, null, phase(element));
     }
   }
-  for (const [name, was] of old.byName) {
-    if (now.byName.has(name)) continue;
-    const parentName = old.nameOf.get(/** @type {Element} */ (was.parentElement));
-    if (parentName && !now.byName.has(parentName)) continue;
-    ghost(was, phase(was));
+  for (const element of changes.removed) {
+    const old = was.get(element);
+    if (old && old.parent && old.parent.isConnected) ghost(old.copy, old.parent, old.next, old.window);
   }
   if (tracks.length === 0) return;
-  const layer = document.createElementNS(SVG, 'svg');
-  for (const name of ['viewBox', 'width', 'height']) layer.setAttribute(name, svg.getAttribute(name) || '');
-  layer.setAttribute('class', 'motion-layer');
-  layer.setAttribute('aria-hidden', 'true');
-  for (const element of after.querySelectorAll('title, defs')) element.remove();
-  // Its marks keep their classes only as words: no rule of the page, and
-  // no search of the drawing's marks, finds them.
-  for (const element of after.querySelectorAll('*')) {
-    const classes = element.getAttribute('class');
-    if (classes !== null) element.setAttribute('data-class', classes);
-    for (const name of ['class', 'id', 'tabindex', 'role']) element.removeAttribute(name);
-  }
-  layer.append(...after.childNodes);
-  const there = svg.getBoundingClientRect();
-  const frame = box.getBoundingClientRect();
-  const shown = getComputedStyle(svg);
-  Object.assign(layer.style, { left: `${there.left - frame.left - box.clientLeft + box.scrollLeft}px`,
-    top: `${there.top - frame.top - box.clientTop + box.scrollTop}px`, background: shown.backgroundColor,
-    borderRadius: shown.borderRadius });
   const speed = panel.timer ? Math.min(1, 2 / (Number(panel.view.speed.value) || 2)) : 1;
   const duration = (moves.size ? 400 : 300) * speed;
   for (const track of tracks) track(0);
-  box.append(layer);
-  const opacity = svg.style.opacity;
-  svg.style.opacity = '0';
+  box.setAttribute('data-moving', '');
   const begun = performance.now();
   /** @type {() => void} */
   let resolve = () => {};
@@ -409,8 +465,9 @@ function animate(panel, before, after) {
   const finish = () => {
     cancelAnimationFrame(frameId);
     clearTimeout(timer);
-    layer.remove();
-    svg.style.opacity = opacity;
+    for (const copy of ghosts) copy.remove();
+    for (const restore of restores) restore();
+    box.removeAttribute('data-moving');
     if (running.get(panel) === run) running.delete(panel);
     resolve();
   };

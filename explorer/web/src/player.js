@@ -273,12 +273,13 @@ function drawMoment(panel, moved = false) {
   const live = panel.view.svg;
   // Read before the join, while the page's style is still worked out.
   const scale = drawingScale(live);
-  drawStep(panel, () => {
+  drawStep(panel, (before) => {
     const fresh = blank(live);
     step.draw(fresh, at);
-    join(live, fresh);
+    const changes = join(live, fresh, before);
     scaleToBox(live, scale);
     panel.drawnWidth = at.width;
+    return changes;
   }, moved);
 }
 

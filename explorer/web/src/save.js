@@ -6,6 +6,7 @@
 import { el, find, SVG } from './dom.js';
 import { plural } from './text.js';
 import { styledCopy } from './styled.js';
+import { finishMotion } from './motion.js';
 
 /** @typedef {import('./types').Panel} Panel */
 
@@ -259,6 +260,8 @@ export function setUpSave(panel) {
   one.addEventListener('click', async () => {
     if (!panel.steps.length) return;
     const name = `${command}-step-${panel.index + 1}`;
+    // The step as it stands, not a frame of its motion.
+    finishMotion(panel);
     const file = drawingFile(view.svg);
     if (oneFormat.value === 'svg') {
       download(`${name}.svg`, new Blob([file], { type: 'image/svg+xml' }));

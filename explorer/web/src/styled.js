@@ -16,13 +16,15 @@ const LOOKS = { circle: PAINT, rect: PAINT, path: PAINT, line: PAINT, polyline: 
 
 /**
  * A copy of element and what it holds, each mark's look in its style
- * attribute; what the page does not display is left out. A whole drawing's
- * own style (its size on the page) is not copied.
+ * attribute; what the page does not display is left out, or with keep
+ * kept as not displayed (so the copy has the marks' very shape). A whole
+ * drawing's own style (its size on the page) is not copied.
  * @template {Element} E
  * @param {E} element
+ * @param {boolean} [keep]
  * @returns {E}
  */
-export function styledCopy(element) {
+export function styledCopy(element, keep = false) {
   const copy = /** @type {E} */ (element.cloneNode(true));
   const whole = element.localName === 'svg';
   const from = [...(whole ? [] : [element]), ...element.querySelectorAll('*')];
@@ -32,7 +34,8 @@ export function styledCopy(element) {
   from.forEach((mark, k) => {
     const style = getComputedStyle(mark);
     if (style.display === 'none') {
-      hidden.push(to[k]);
+      if (keep) to[k].setAttribute('style', 'display:none');
+      else hidden.push(to[k]);
       return;
     }
     const look = (LOOKS[mark.localName] || []).map(([name, initial]) => {
