@@ -188,6 +188,62 @@ function visitQuestion(before, visit) {
   ];
 }
 
+/** @typedef {ReturnType<typeof graphLayout>} Layout */
+/** @typedef {{ loop: ReturnType<typeof loopGeometry> | null, geometry: ReturnType<typeof edgeGeometry> | null }} EdgeShape */
+
+// What depends on the layout alone is worked out once a layout: the
+// places, and each edge's curve for how far it bends.
+/** @type {Map<string, Layout>} */
+const layouts = new Map();
+/** @type {WeakMap<Layout, Map<string, EdgeShape>>} */
+const shapes = new WeakMap();
+
+/**
+ * The graph's layout for its size, the drawing's width, the widest
+ * distance and the caption's height, made once.
+ * @param {number} n
+ * @param {number} width
+ * @param {number} widest
+ * @param {number} extra
+ */
+function layoutOf(n, width, widest, extra) {
+  const key = `${n} ${width} ${widest} ${extra}`;
+  let layout = layouts.get(key);
+  if (!layout) {
+    // A few are enough: a run's steps share one or two.
+    if (layouts.size >= 8) layouts.delete(/** @type {string} */ (layouts.keys().next().value));
+    layout = graphLayout(n, width, widest, extra);
+    layouts.set(key, layout);
+  }
+  return layout;
+}
+
+/**
+ * Edge i -> j's curve in a layout (a loop for i = j), bent aside by bend
+ * (an edge with one back beside it), made once.
+ * @param {Layout} layout
+ * @param {number} i
+ * @param {number} j
+ * @param {number} bend
+ * @returns {EdgeShape}
+ */
+function shapeOf(layout, i, j, bend) {
+  let known = shapes.get(layout);
+  if (!known) {
+    known = new Map();
+    shapes.set(layout, known);
+  }
+  const key = `${i} ${j} ${bend}`;
+  let shape = known.get(key);
+  if (!shape) {
+    const { places, r } = layout;
+    shape = i === j ? { loop: loopGeometry(places[i], [layout.cx, layout.cy], r), geometry: null }
+      : { loop: null, geometry: edgeGeometry(places[i], places[j], r, bend) };
+    known.set(key, shape);
+  }
+  return shape;
+}
+
 /**
  * @param {SVGSVGElement} drawing
  * @param {DijkstraRun} data
@@ -200,7 +256,7 @@ function drawGraph(drawing, data, state, widest, moment) {
   const { memory, final, step } = state;
   const { width } = moment;
   const title = state.caption;
-  const layout = graphLayout(n, width, widest, captionExtra(title, width));
+  const layout = layoutOf(n, width, widest, captionExtra(title, width));
   frame(drawing, width, layout.height);
   markers(drawing, 'dijkstra');
   const { places, r } = layout;
@@ -239,9 +295,7 @@ function drawGraph(drawing, data, state, widest, moment) {
       group.setAttribute('data-from', String(i));
       group.setAttribute('data-to', String(j));
       (kind || tree ? above : below).push(group);
-      const loop = i === j ? loopGeometry(places[i], [layout.cx, layout.cy], r) : null;
-      const geometry = i === j ? null
-        : edgeGeometry(places[i], places[j], r, hasEdge(data.weights, n, j, i) ? (layout.dense ? 7 : 12) : 0);
+      const { loop, geometry } = shapeOf(layout, i, j, hasEdge(data.weights, n, j, i) ? (layout.dense ? 7 : 12) : 0);
       const d = loop ? loop.d : /** @type {NonNullable<typeof geometry>} */ (geometry).d;
       svg(group, 'title', {}, `edge ${i} \u2192 ${j}, weight ${w}`);
       if (quiet) svg(group, 'path', { d, class: 'hit' });
