@@ -281,6 +281,38 @@ export default async function motion() {
       'convert: the ring of the character read travels from bit 0\'s cell to bit 1\'s', JSON.stringify({ xs, cells }));
   });
 
+  await group('motion: a walked line that changes the drawing moves it, one that does not leaves it still', async () => {
+    // Brindlecot's third key, 70: its lines attach 70, then rotate at 50.
+    const page = await open(`${address}#tab=avl`);
+    await toStep(page, 'avl', 1);
+    await settle(page);
+    const walk = await page.evaluate(async () => {
+      const drawing = document.getElementById('avl-svg');
+      const out = [];
+      const counter = document.getElementById('avl-counter');
+      const start = counter.textContent;
+      for (;;) {
+        const before = drawing.innerHTML;
+        const width = drawing.viewBox.baseVal.width;
+        document.getElementById('avl-next-line').click();
+        if (counter.textContent !== start.replace('2 of', '3 of')) break;
+        const moving = drawing.parentElement.hasAttribute('data-moving');
+        const gliding = [...drawing.querySelectorAll('g[data-key]')].some((g) => g.hasAttribute('transform'));
+        await new Promise((resolve) => {
+          const wait = () => (drawing.parentElement.hasAttribute('data-moving') ? requestAnimationFrame(wait) : resolve());
+          wait();
+        });
+        // A new width (the code pane coming beside the drawing) draws anew.
+        out.push({ moving, gliding, changed: drawing.innerHTML !== before && drawing.viewBox.baseVal.width === width });
+      }
+      return out;
+    });
+    const moved = walk.filter((w) => w.moving);
+    check(walk.length > 5 && moved.length > 0 && walk.some((w) => w.gliding) &&
+      walk.every((w) => w.moving === w.changed), `insert 70: ${moved.length} of its ${walk.length} lines change the ` +
+      'drawing and move it (the rotation\'s nodes glide), and only those', JSON.stringify(walk));
+  });
+
   await group('motion: none with reduced motion or the Motion switch off', async () => {
     // One click, read in the same task: a layer, or the next drawing as it stays.
     const click = (page, command) => page.evaluate((c) => {
@@ -301,7 +333,10 @@ export default async function motion() {
         `${command}: under prefers-reduced-motion the switch is off and the next drawing shows at once (${shown.counter})`);
     }
     await reduced.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
-    check(await reduced.$eval('#dijkstra-motion', (box) => box.checked), 'the switch follows the system when it allows motion again');
+    // The system's change reaches the page as an event, a moment later.
+    const follows = await reduced.waitForFunction(() => document.getElementById('dijkstra-motion').checked,
+      { timeout: 5000 }).then(() => true, () => false);
+    check(follows, 'the switch follows the system when it allows motion again');
     const page = await open(address);
     await page.click('#tab-avl');
     const on = await click(page, 'avl');

@@ -1,6 +1,6 @@
-// Moving pictures: a new step is joined into the drawing on screen at
-// once, and for 200 to 400 ms the marks the join changed move from how
-// they were to how they are. A mark keeps its element by its key (join.js):
+// Moving pictures: a new moment (a step, or a line walked) is joined into
+// the drawing on screen at once, and for 200 to 400 ms the marks the join
+// changed move from how they were to how they are. A mark keeps its element by its key (join.js):
 // a mark that moved glides to its new place with its links following,
 // marks whose look changed cross-fade in turn with a copy of their old
 // look (the marks themselves, then edges and links, then distances,
@@ -32,7 +32,7 @@ const MOST_ELEMENTS = 1500;
 
 /** @type {WeakMap<Panel, { finish: () => void, done: Promise<void> }>} */
 const running = new WeakMap();
-/** @type {WeakMap<Panel, { data: any, index: number }>} */
+/** @type {WeakMap<Panel, { data: Panel['data'], at: string }>} the moment each panel's drawing shows */
 const drawn = new WeakMap();
 /** @type {Set<HTMLInputElement>} */
 const switches = new Set();
@@ -110,9 +110,9 @@ const CURRENT = '[data-node].current, [data-position].current, [data-slot].curre
 /**
  * Draws the panel's moment with draw, which joins it into the drawing on
  * screen (telling before of each mark it is about to change or remove)
- * and gives what changed; a new step of the same run, drawn at the same
- * width, moves there. A redraw for a zoom or pan (moved), a new run or a
- * hidden drawing never moves.
+ * and gives what changed; a new moment of the same run (another step, or
+ * another line walked), drawn at the same width, moves there. A redraw
+ * for a zoom or pan (moved), a new run or a hidden drawing never moves.
  * @param {Panel} panel
  * @param {(before?: Before) => Changes} draw
  * @param {boolean} [moved]
@@ -121,9 +121,10 @@ export function drawStep(panel, draw, moved) {
   finishMotion(panel);
   const { svg } = panel.view;
   const last = drawn.get(panel);
-  const moves = !moved && wanted && last !== undefined && last.data === panel.data && last.index !== panel.index &&
+  const at = `${panel.index} ${panel.line ? `${panel.line.call} ${panel.line.index}` : 'whole'}`;
+  const moves = !moved && wanted && last !== undefined && last.data === panel.data && last.at !== at &&
     svg.getClientRects().length > 0 && svg.getElementsByTagName('*').length <= MOST_ELEMENTS;
-  drawn.set(panel, { data: panel.data, index: panel.index });
+  drawn.set(panel, { data: panel.data, at });
   if (!moves) {
     draw();
     return;
