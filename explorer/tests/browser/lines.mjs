@@ -92,6 +92,7 @@ function lineView(command) {
     done: spans.filter((s) => s.classList.contains('done')).map((s) => Number(s.dataset.line)),
     iteration: code.querySelector('.line-heading .iteration') ? code.querySelector('.line-heading .iteration').textContent : null,
     pressed: buttons.findIndex((b) => b.getAttribute('aria-pressed') === 'true'),
+    results: buttons.map((b) => (b.querySelector('.result') ? b.querySelector('.result').textContent : null)),
     write: memory.querySelector('.line-write') ? memory.querySelector('.line-write').textContent : null,
     written: [...memory.querySelectorAll('.slot.written')].map((s) =>
       `${s.closest('.row').getAttribute('aria-label').split('[')[0]}[${s.dataset.slot}]`),
@@ -381,6 +382,12 @@ export default async function lines({ page, builtinMatrix }) {
       'the iteration, the call, the write, and the arrays, the drawing and the output after it', forwardFaults.join('\n'));
     const end = forward[forward.length - 1];
     check(end.next && !end.back, 'at the run\'s last line Next line is off and Back line on');
+    // No call's result shows before the call has returned.
+    const early = forward.filter((v) => v.results.some((r, k) => r !== null &&
+      (k < v.pressed ? !r.startsWith(' \u2192 ') : r !== ' (not returned yet)')));
+    check(early.length === 0 && forward.some((v) => v.results.some((r) => r !== null && r.startsWith(' \u2192 '))),
+      'at every walked line the calls before the walked one show what they returned, and it and the calls after ' +
+      'it read "(not returned yet)"', JSON.stringify(early.slice(0, 2).map((v) => [v.place, v.pressed, v.results])));
 
     // The keys as a learner presses them, across the last step's start.
     const pressed = Math.min(want.length - 1, want.length - want.findIndex((w) => w.step === want[want.length - 1].step) + 3);

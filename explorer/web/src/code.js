@@ -112,8 +112,10 @@ export function mainCall(calls, mainCalls) {
  * @param {number} offset the first call's number among all the step's calls
  * @param {number} chosen
  * @param {boolean} hidden the results wait for a question's answer
+ * @param {number | null} walking the call whose line is walked: it and
+ *   those after it have not returned at that line
  */
-function callButtons(list, calls, offset, chosen, hidden) {
+function callButtons(list, calls, offset, chosen, hidden, walking) {
   calls.forEach((call, j) => {
     const k = offset + j;
     const item = el(list, 'li');
@@ -121,6 +123,8 @@ function callButtons(list, calls, offset, chosen, hidden) {
       call.text);
     if (call.result && hidden) {
       el(button, 'span', { class: 'result', title: 'shown once the question is answered' }, ' \u2192 ?');
+    } else if (call.result && walking !== null && k >= walking) {
+      el(button, 'span', { class: 'result' }, ' (not returned yet)');
     } else if (call.result) {
       el(button, 'span', { class: 'result' }, ` \u2192 ${call.result}`);
     }
@@ -180,8 +184,9 @@ function fillCode(panel, calls, ownCalls, list, own, view, summary) {
     ? `${plural(programCalls.length, 'call')} of the programs' functions at this step, ` +
       'in the order they ran. Choose one to see its source.'
     : 'The program makes no call of its own at this step. Choose a call to see its source.';
-  callButtons(list, programCalls, 0, chosen, asking(panel));
-  callButtons(own, ownCalls, programCalls.length, chosen, asking(panel));
+  const walking = panel.line ? panel.line.call : null;
+  callButtons(list, programCalls, 0, chosen, asking(panel), walking);
+  callButtons(own, ownCalls, programCalls.length, chosen, asking(panel), walking);
   const call = all[chosen];
   const walked = panel.line && panel.line.call === chosen && linesOf(call) ? panel.line : null;
   if (walked) currentLine(view, all, walked);

@@ -5,7 +5,7 @@
 // disclosure and a screen reader's place stay where they were. A mark's
 // key is what it draws (a node, an edge from → to, a tree key, a slot),
 // else its kind and its place among its parent's children of that kind.
-// Cost: O(elements of the fresh drawing) per join.
+// Cost: O(n log n) for a join of n elements.
 
 /** The attributes that name what a mark draws, the same in every moment. */
 export const IDENTITY = ['data-key', 'data-node', 'data-slot', 'data-position', 'data-text', 'data-from', 'data-to',
@@ -16,7 +16,8 @@ const KEPT = new Set(['open']);
 
 /**
  * What a join did, outermost elements only: an element counted as changed
- * changed as a whole (its attributes, or a leaf's text).
+ * changed as a whole (its attributes, a leaf's text, or a drawn text's
+ * lines).
  * @typedef {object} Changes
  * @property {Element[]} added
  * @property {Element[]} changed
