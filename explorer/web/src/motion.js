@@ -294,6 +294,95 @@ function leaves(root) {
 }
 
 /**
+ * One motion's parts: its tracks, the ghosts it shows and how it puts
+ * each live mark it writes on back as the join drew it.
+ * @typedef {object} Scene
+ * @property {Track[]} tracks
+ * @property {Element[]} ghosts
+ * @property {boolean} moving some mark changes place, which takes longer
+ * @property {(element: Element) => void} keep saves a live mark before the motion writes on it
+ * @property {() => void} restore
+ */
+
+/** @returns {Scene} */
+function scene() {
+  /** @type {(() => void)[]} */
+  const restores = [];
+  /** @type {Set<Element>} */
+  const kept = new Set();
+  return {
+    tracks: [],
+    ghosts: [],
+    moving: false,
+    keep(element) {
+      if (kept.has(element)) return;
+      kept.add(element);
+      const saved = ['style', 'transform', 'x1', 'y1', 'x2', 'y2'].map((name) => [name, element.getAttribute(name)]);
+      restores.push(() => {
+        for (const [name, value] of saved) {
+          if (value === null) element.removeAttribute(/** @type {string} */ (name));
+          else element.setAttribute(/** @type {string} */ (name), value);
+        }
+      });
+    },
+    restore() {
+      for (const restore of restores) restore();
+    },
+  };
+}
+
+/**
+ * The keyed marks that moved glide from their old places, and each link's
+ * ends follow its nodes; gives the moves, old place less new, and a link
+ * follower for the ghosts of links that went.
+ * @param {Scene} motion
+ * @param {SVGSVGElement} svg
+ * @param {Map<Element, [number, number]>} places each keyed mark's place before
+ */
+function glide(motion, svg, places) {
+  /** @type {Map<Element, [number, number]>} */
+  const moves = new Map();
+  for (const [mark, a] of places) {
+    if (!mark.isConnected) continue;
+    const b = anchor(mark);
+    if (b && Math.hypot(a[0] - b[0], a[1] - b[1]) > 0.5) moves.set(mark, [a[0] - b[0], a[1] - b[1]]);
+  }
+  /** @type {Map<string, [number, number]>} a node's move by the key its links name it by */
+  const nodeMoves = new Map();
+  for (const [mark, move] of moves) {
+    const key = mark.getAttribute('data-key') ?? mark.getAttribute('data-node');
+    if (key !== null) nodeMoves.set(key, move);
+    motion.keep(mark);
+    motion.tracks.push(shift(mark, move, MOVE));
+  }
+  /**
+   * @param {Element} line
+   * @param {number} start 1 for a live link (it comes from the old place), 0 for a ghost
+   */
+  const follow = (line, start) => {
+    const a = nodeMoves.get(line.getAttribute('data-from') || line.getAttribute('data-was-from') || '') || [0, 0];
+    const b = nodeMoves.get(line.getAttribute('data-to') || line.getAttribute('data-was-to') || '') || [0, 0];
+    if (!a[0] && !a[1] && !b[0] && !b[1]) return;
+    if (start === 1) motion.keep(line);
+    const at = ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name)));
+    motion.tracks.push((t) => {
+      const k = start - eased(t, MOVE);
+      [a[0], a[1], b[0], b[1]].forEach((d, i) => line.setAttribute(['x1', 'y1', 'x2', 'y2'][i], (at[i] + d * k).toFixed(2)));
+    });
+  };
+  for (const line of svg.querySelectorAll('line[data-from]')) follow(line, 1);
+  /** @param {Element | null} element */
+  const moveOf = (element) => {
+    for (let e = element; e && e !== svg; e = e.parentElement) {
+      const move = moves.get(e);
+      if (move) return move;
+    }
+    return null;
+  };
+  return { moves, moveOf, follow };
+}
+
+/**
  * The motion of the marks a join changed, on the live drawing.
  * @param {Panel} panel
  * @param {Changes} changes
@@ -305,67 +394,35 @@ function animate(panel, changes, places, was, from) {
   const { svg } = panel.view;
   const box = svg.parentElement;
   if (!box) return;
-  /** @type {Track[]} */
-  const tracks = [];
-  /** @type {Element[]} */
-  const ghosts = [];
-  /** @type {(() => void)[]} */
-  const restores = [];
-  /** @type {Set<Element>} */
-  const kept = new Set();
-  // A live mark motion writes on is put back as the join left it.
-  /** @param {Element} element */
-  const keep = (element) => {
-    if (kept.has(element)) return;
-    kept.add(element);
-    const saved = ['style', 'transform', 'x1', 'y1', 'x2', 'y2'].map((name) => [name, element.getAttribute(name)]);
-    restores.push(() => {
-      for (const [name, value] of saved) {
-        if (value === null) element.removeAttribute(/** @type {string} */ (name));
-        else element.setAttribute(/** @type {string} */ (name), value);
-      }
-    });
-  };
-  /** @type {Map<Element, [number, number]>} how far each keyed mark has to come, old place less new */
-  const moves = new Map();
-  for (const [mark, a] of places) {
-    if (!mark.isConnected) continue;
-    const b = anchor(mark);
-    if (b && Math.hypot(a[0] - b[0], a[1] - b[1]) > 0.5) moves.set(mark, [a[0] - b[0], a[1] - b[1]]);
+  const motion = scene();
+  try {
+    compose(motion, svg, changes, places, was, from);
+  } catch (error) {
+    // Nothing is written on the marks until it plays: its ghosts go.
+    for (const copy of motion.ghosts) copy.remove();
+    throw error;
   }
-  /** @param {Element | null} element */
-  const moveOf = (element) => {
-    for (let e = element; e && e !== svg; e = e.parentElement) {
-      const move = moves.get(e);
-      if (move) return move;
-    }
-    return null;
-  };
-  /** @type {Map<string, [number, number]>} a node's move by the key its links name it by */
-  const nodeMoves = new Map();
-  for (const [mark, move] of moves) {
-    const key = mark.getAttribute('data-key') ?? mark.getAttribute('data-node');
-    if (key !== null) nodeMoves.set(key, move);
-    keep(mark);
-    tracks.push(shift(mark, move, MOVE));
-  }
-  // A link's ends follow its nodes; one that went follows them from where they were.
-  /**
-   * @param {Element} line
-   * @param {number} start 1 for a live link (it comes from the old place), 0 for a ghost
-   */
-  const follow = (line, start) => {
-    const a = nodeMoves.get(line.getAttribute('data-from') || line.getAttribute('data-was-from') || '') || [0, 0];
-    const b = nodeMoves.get(line.getAttribute('data-to') || line.getAttribute('data-was-to') || '') || [0, 0];
-    if (!a[0] && !a[1] && !b[0] && !b[1]) return;
-    if (start === 1) keep(line);
-    const at = ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.getAttribute(name)));
-    tracks.push((t) => {
-      const k = start - eased(t, MOVE);
-      [a[0], a[1], b[0], b[1]].forEach((d, i) => line.setAttribute(['x1', 'y1', 'x2', 'y2'][i], (at[i] + d * k).toFixed(2)));
-    });
-  };
-  for (const line of svg.querySelectorAll('line[data-from]')) follow(line, 1);
+  if (motion.tracks.length === 0) return;
+  const speed = panel.timer ? Math.min(1, 2 / (Number(panel.view.speed.value) || 2)) : 1;
+  play(panel, box, motion, (motion.moving ? 400 : 300) * speed);
+}
+
+/**
+ * The tracks and ghosts of a motion: the marks that moved glide, the
+ * current mark travels, marks that came fade in, the leaves of changed
+ * marks whose look changed cross-fade with their old looks in their
+ * turn, and marks that went fade out.
+ * @param {Scene} motion
+ * @param {SVGSVGElement} svg
+ * @param {Changes} changes
+ * @param {Map<Element, [number, number]>} places
+ * @param {Map<Element, Was>} was
+ * @param {[number, number] | null} from
+ */
+function compose(motion, svg, changes, places, was, from) {
+  const { tracks } = motion;
+  const { moves, moveOf, follow } = glide(motion, svg, places);
+  motion.moving = moves.size > 0;
   /**
    * A ghost of an old look, put where it stood, fading out over window
    * and rolling away to roll.
@@ -376,13 +433,12 @@ function animate(panel, changes, places, was, from) {
    * @param {[number, number]} [roll]
    */
   const ghost = (copy, parent, next, window, roll = [0, 0]) => {
-    const from = copy.getAttribute('data-from');
-    const to = copy.getAttribute('data-to');
+    const ends = ['data-from', 'data-to'].map((name) => copy.getAttribute(name));
     ghostOf(copy);
-    if (from !== null) copy.setAttribute('data-was-from', from);
-    if (to !== null) copy.setAttribute('data-was-to', to);
+    if (ends[0] !== null) copy.setAttribute('data-was-from', ends[0]);
+    if (ends[1] !== null) copy.setAttribute('data-was-to', ends[1]);
     parent.insertBefore(copy, next && next.parentNode === parent ? next : null);
-    ghosts.push(copy);
+    motion.ghosts.push(copy);
     tracks.push(fade(copy, 1, 0, window));
     // Inside a mark that moves it is carried along; its own place is the old one.
     const carried = moveOf(parent);
@@ -395,26 +451,11 @@ function animate(panel, changes, places, was, from) {
    * @param {Window} window
    */
   const appear = (element, window) => {
-    keep(element);
+    motion.keep(element);
     tracks.push(fade(element, 0, 1, window));
   };
-  // The current mark travels from where it was to where it is, and shows
-  // its new look as it lands.
-  const to = svg.querySelector(CURRENT);
-  const shape = to ? to.querySelector('circle, rect') : null;
-  const b = to && anchor(to);
-  const travels = shape && from && b && Math.hypot(from[0] - b[0], from[1] - b[1]) > 0.5;
-  if (shape && from && b && travels) {
-    // A ring of the current mark's colour, which hides no text it passes.
-    const traveller = /** @type {SVGElement} */ (styledCopy(shape));
-    traveller.setAttribute('style', `stroke:${traveller.style.fill};stroke-width:4px;fill:none;stroke-dasharray:none`);
-    ghostOf(traveller).setAttribute('data-travels', '');
-    svg.append(traveller);
-    ghosts.push(traveller);
-    tracks.push(shift(traveller, [from[0] - b[0], from[1] - b[1]], EARLY), fade(traveller, 1, 0, LAND));
-  }
+  const shape = travel(motion, svg, from);
   for (const element of changes.added) appear(element, phase(element));
-  // A changed mark's leaves whose look changed cross-fade, in their turn.
   for (const element of changes.changed) {
     const old = was.get(element);
     if (!old) continue;
@@ -452,10 +493,41 @@ function animate(panel, changes, places, was, from) {
     const old = was.get(element);
     if (old && old.parent && old.parent.isConnected) ghost(old.copy, old.parent, old.next, old.window);
   }
-  if (tracks.length === 0) return;
-  const speed = panel.timer ? Math.min(1, 2 / (Number(panel.view.speed.value) || 2)) : 1;
-  const duration = (moves.size ? 400 : 300) * speed;
-  for (const track of tracks) track(0);
+}
+
+/**
+ * The current mark travels from where it was to where it is: a ring of its
+ * colour, which hides no text it passes. Gives the shape it lands on, which
+ * shows its new look as it lands.
+ * @param {Scene} motion
+ * @param {SVGSVGElement} svg
+ * @param {[number, number] | null} from
+ */
+function travel(motion, svg, from) {
+  const to = svg.querySelector(CURRENT);
+  const shape = to ? to.querySelector('circle, rect') : null;
+  const b = to && anchor(to);
+  if (!shape || !from || !b || Math.hypot(from[0] - b[0], from[1] - b[1]) <= 0.5) return shape;
+  const traveller = /** @type {SVGElement} */ (styledCopy(shape));
+  traveller.setAttribute('style', `stroke:${traveller.style.fill};stroke-width:4px;fill:none;stroke-dasharray:none`);
+  ghostOf(traveller).setAttribute('data-travels', '');
+  svg.append(traveller);
+  motion.ghosts.push(traveller);
+  motion.tracks.push(shift(traveller, [from[0] - b[0], from[1] - b[1]], EARLY), fade(traveller, 1, 0, LAND));
+  return shape;
+}
+
+/**
+ * Plays a motion's tracks over duration ms, the drawing's box marked
+ * data-moving meanwhile; at the end, or when finished early, the ghosts
+ * go and the marks are put back.
+ * @param {Panel} panel
+ * @param {Element} box
+ * @param {Scene} motion
+ * @param {number} duration
+ */
+function play(panel, box, motion, duration) {
+  for (const track of motion.tracks) track(0);
   box.setAttribute('data-moving', '');
   const begun = performance.now();
   /** @type {() => void} */
@@ -466,8 +538,8 @@ function animate(panel, changes, places, was, from) {
   const finish = () => {
     cancelAnimationFrame(frameId);
     clearTimeout(timer);
-    for (const copy of ghosts) copy.remove();
-    for (const restore of restores) restore();
+    for (const copy of motion.ghosts) copy.remove();
+    motion.restore();
     box.removeAttribute('data-moving');
     if (running.get(panel) === run) running.delete(panel);
     resolve();
@@ -475,7 +547,7 @@ function animate(panel, changes, places, was, from) {
   /** @param {number} at */
   const step = (at) => {
     const t = Math.min(1, Math.max(0, (at - begun) / duration));
-    for (const track of tracks) track(t);
+    for (const track of motion.tracks) track(t);
     if (t >= 1) finish();
     else frameId = requestAnimationFrame(step);
   };
