@@ -95,7 +95,7 @@ export function dijkstraSteps(data) {
     label: st.state.final ? st.state.caption : st.note,
     atLine: true,
     draw: (drawing, moment) => drawGraph(drawing, data, at(moment, k), widest, moment),
-    table: (table, extra, moment) => dijkstraTable(table, extra, data, at(moment, k)),
+    table: (table, extra, moment) => dijkstraTable(table, extra, data, at(moment, k), moment.line !== null),
     memory: (parent, moment) => dijkstraMemory(parent, data, at(moment, k), st.calls || [], moment),
   }));
 }
@@ -394,9 +394,10 @@ export function pathTo(parents, source, node) {
  * @param {HTMLElement} extra
  * @param {DijkstraRun} data
  * @param {GraphState} state
+ * @param {boolean} atLine shown at a walked line
  */
-function dijkstraTable(table, extra, data, state) {
-  el(table, 'caption', { class: 'sr' }, 'Each node after this step');
+function dijkstraTable(table, extra, data, state, atLine) {
+  el(table, 'caption', { class: 'sr' }, `Each node after this ${atLine ? 'line' : 'step'}`);
   const head = el(table, 'tr');
   for (const title of ['node', 'distance', 'visited', state.final ? 'parent' : 'via']) el(head, 'th', { scope: 'col' }, title);
   for (let i = 0; i < data.count; i++) {
