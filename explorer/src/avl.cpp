@@ -274,11 +274,11 @@ AvlRun record_avl(const std::vector<std::int32_t> &keys)
     // before anything points at it, are not among its writes.
     std::map<std::uintptr_t, const avl_node *> nodes;
     std::int32_t new_key = 0;
-    line_trace_name_pointers([&](const std::string &type, std::uintptr_t address) {
+    line_trace_name_pointers([&](const LineLocal &local, std::uintptr_t address) {
         const auto found = nodes.find(address);
         if (found != nodes.end())
             return "node " + std::to_string(found->second->key);
-        return type.find("avl_node") != std::string::npos
+        return std::string(local.type).find("avl_node") != std::string::npos
                    ? "node " + std::to_string(new_key) + " (new)"
                    : std::string();
     });

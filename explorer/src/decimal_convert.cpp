@@ -37,7 +37,7 @@ ConversionRun record_conversion(const std::string &text)
     run.text = text;
     const char *c_text = run.text.c_str();
     // The string a pointer local holds: the text, or a tail of it.
-    line_trace_name_pointers([&run, c_text](const std::string &, std::uintptr_t address) {
+    line_trace_name_pointers([&run, c_text](const LineLocal &, std::uintptr_t address) {
         const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(c_text);
         if (address < start || address > start + run.text.size())
             return std::string();

@@ -195,7 +195,7 @@ std::string local_text(const LineLocal &local, std::uint64_t bits, const Pointer
     }
     if (value == 0)
         return "nullptr";
-    const std::string name = names ? names(local.type, static_cast<std::uintptr_t>(value)) : "";
+    const std::string name = names ? names(local, static_cast<std::uintptr_t>(value)) : "";
     return name.empty() ? "(address)" : name;
 }
 
@@ -310,6 +310,96 @@ std::vector<std::pair<std::size_t, std::size_t>> iteration_spans(const TracedLin
     return spans;
 }
 
+TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t to)
+{
+    TracedLines out;
+    to = std::min(to, lines.order.size());
+    if (from >= to)
+        return out;
+    out.files = lines.files;
+    out.order.assign(lines.order.begin() + static_cast<std::ptrdiff_t>(from),
+                     lines.order.begin() + static_cast<std::ptrdiff_t>(to));
+    std::size_t file = 0;
+    for (const auto &s : lines.switches) {
+        if (s.first <= from)
+            file = s.second;
+        else if (s.first < to)
+            out.switches.emplace_back(s.first - from, s.second);
+    }
+    if (file != 0)
+        out.switches.insert(out.switches.begin(), {0, file});
+    for (const TracedLoop &loop : lines.loops) {
+        TracedLoop kept{loop.line,
+                        {},
+                        std::min(loop.end, to) - std::min(loop.end, from),
+                        loop.first,
+                        loop.iterations()};
+        for (const std::size_t start : loop.starts) {
+            if (start < from)
+                kept.first++;
+            else if (start < to)
+                kept.starts.push_back(start - from);
+        }
+        if (kept.starts.empty())
+            continue;
+        if (!kept.cut())
+            kept.of = 0;
+        out.loops.push_back(std::move(kept));
+    }
+    for (const LineWrite &w : lines.writes)
+        if (w.at >= from && w.at < to)
+            out.writes.push_back({w.at - from, w.slot, w.value});
+    // The frames open at from, each with its function and its locals' last
+    // stores; a frame entered exactly at from is among them.
+    struct Open {
+        const char *function;
+        std::vector<const LocalWrite *> locals;
+    };
+    std::vector<Open> open;
+    std::size_t f = 0;
+    std::size_t l = 0;
+    for (; f < lines.frames.size() && lines.frames[f].at <= from; f++) {
+        const FrameChange &change = lines.frames[f];
+        for (; l < lines.locals.size() && lines.locals[l].at < change.at; l++)
+            if (lines.locals[l].depth < open.size())
+                open[lines.locals[l].depth].locals.push_back(&lines.locals[l]);
+        open.resize(change.depth + 1, Open{"", {}});
+        if (change.function != nullptr)
+            open[change.depth] = {change.function, {}};
+    }
+    for (; l < lines.locals.size() && lines.locals[l].at < from; l++)
+        if (lines.locals[l].depth < open.size())
+            open[lines.locals[l].depth].locals.push_back(&lines.locals[l]);
+    for (std::size_t depth = 0; depth < open.size(); depth++)
+        out.frames.push_back({0, depth, open[depth].function});
+    // A store is in the frame running at its index: only the running
+    // frame's locals can stand at 0, each once with its last value, in the
+    // order first stored.
+    if (!open.empty()) {
+        const std::size_t running = open.size() - 1;
+        for (const LocalWrite *w : open.back().locals) {
+            const auto at =
+                std::find_if(out.locals.begin(), out.locals.end(),
+                             [&](const LocalWrite &kept) { return kept.local == w->local; });
+            if (at == out.locals.end())
+                out.locals.push_back({0, running, w->local, w->value});
+            else
+                at->value = w->value;
+        }
+    }
+    for (; f < lines.frames.size() && lines.frames[f].at < to; f++) {
+        FrameChange change = lines.frames[f];
+        change.at -= from;
+        out.frames.push_back(change);
+    }
+    for (; l < lines.locals.size() && lines.locals[l].at < to; l++) {
+        LocalWrite w = lines.locals[l];
+        w.at -= from;
+        out.locals.push_back(std::move(w));
+    }
+    return out;
+}
+
 std::string json_spans(const std::vector<std::pair<std::size_t, std::size_t>> &spans)
 {
     std::string out = "[";
@@ -386,6 +476,12 @@ std::string json_lines(const TracedLines &lines)
         j.list(loop.starts, [&](std::size_t start) { j.put(start); });
         j.put(",\"end\":");
         j.put(loop.end);
+        if (loop.cut()) {
+            j.put(",\"first\":");
+            j.put(loop.first);
+            j.put(",\"of\":");
+            j.put(loop.iterations());
+        }
         j.put("}");
     });
     j.put(",\"writes\":");
@@ -524,14 +620,29 @@ std::string iterations_text(const std::vector<std::uint32_t> &numbers, std::size
 namespace
 {
 
-// The outermost loop whose run starts at index i of order, or null.
+// A cut run of which the part holds one iteration: named, not folded.
+bool named_only(const TracedLoop &l)
+{
+    return l.cut() && l.starts.size() == 1;
+}
+
+// The outermost loop to fold whose run starts at index i of order, or null.
 const TracedLoop *loop_at(const TracedLines &lines, std::size_t i)
 {
     const TracedLoop *loop = nullptr;
     for (const TracedLoop &l : lines.loops)
-        if (l.starts.front() == i && (loop == nullptr || l.end > loop->end))
+        if (!named_only(l) && l.starts.front() == i && (loop == nullptr || l.end > loop->end))
             loop = &l;
     return loop;
+}
+
+// The cut run whose one iteration starts at index i, or null.
+const TracedLoop *named_at(const TracedLines &lines, std::size_t i)
+{
+    for (const TracedLoop &l : lines.loops)
+        if (named_only(l) && l.starts.front() == i)
+            return &l;
+    return nullptr;
 }
 
 // One line of a loop's body: how many times it ran and in which iterations.
@@ -557,8 +668,9 @@ std::vector<BodyLine> body_lines(const TracedLines &lines, const TracedLoop &loo
         if (at == body.end())
             at = body.insert(body.end(), {file, lines.order[p], 0, {}});
         at->count++;
-        if (at->iterations.empty() || at->iterations.back() != iteration)
-            at->iterations.push_back(iteration);
+        const auto numbered = static_cast<std::uint32_t>(loop.first) + iteration;
+        if (at->iterations.empty() || at->iterations.back() != numbered)
+            at->iterations.push_back(numbered);
     }
     return body;
 }
@@ -569,7 +681,8 @@ std::string folded_loop(const TracedLines &lines, const TracedLoop &loop, const 
 {
     const std::size_t n = loop.starts.size();
     std::string out = prefix + note + "loop at line " + std::to_string(loop.line) + ", " +
-                      std::to_string(n) + (n == 1 ? " iteration" : " iterations") + "\n";
+                      std::to_string(n) + (n == 1 ? " iteration" : " iterations") +
+                      (loop.cut() ? " of " + std::to_string(loop.iterations()) : "") + "\n";
     const std::size_t loop_file = file_at(lines, loop.starts.front());
     for (const BodyLine &b : body_lines(lines, loop))
         out += prefix + "  " +
@@ -585,7 +698,8 @@ std::size_t plain_end(const TracedLines &lines, std::size_t i)
 {
     const std::size_t file = file_at(lines, i);
     std::size_t j = i + 1;
-    while (j < lines.order.size() && loop_at(lines, j) == nullptr && file_at(lines, j) == file)
+    while (j < lines.order.size() && loop_at(lines, j) == nullptr &&
+           named_at(lines, j) == nullptr && file_at(lines, j) == file)
         j++;
     return j;
 }
@@ -595,7 +709,7 @@ std::size_t plain_end(const TracedLines &lines, std::size_t i)
 std::string folded_lines(const TracedLines &lines, const std::string &prefix)
 {
     std::string out;
-    std::size_t shown_file = 0;
+    std::size_t shown_file = lines.files.size() > 1 ? lines.files.size() : 0;
     // The file's name where it differs from the lines shown before.
     const auto file_note = [&](std::size_t i) {
         const std::size_t file = file_at(lines, i);
@@ -604,6 +718,10 @@ std::string folded_lines(const TracedLines &lines, const std::string &prefix)
         return note;
     };
     for (std::size_t i = 0; i < lines.order.size();) {
+        if (const TracedLoop *loop = named_at(lines, i))
+            out += prefix + file_note(i) + "loop at line " + std::to_string(loop->line) +
+                   ", iteration " + std::to_string(loop->first + 1) + " of " +
+                   std::to_string(loop->iterations()) + "\n";
         if (const TracedLoop *loop = loop_at(lines, i)) {
             out += folded_loop(lines, *loop, prefix, file_note(i));
             i = loop->end;

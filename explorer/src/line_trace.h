@@ -57,11 +57,23 @@ struct LineTable {
 };
 
 // One run of a loop: the index in order where each iteration starts, and
-// where the run ends (exclusive).
+// where the run ends (exclusive). In a part of a longer trace a run may be
+// cut: first iterations of it ran before the part, of in all.
 struct TracedLoop {
     std::uint32_t line;
     std::vector<std::size_t> starts;
     std::size_t end;
+    std::size_t first = 0;
+    std::size_t of = 0; // 0 for a whole run: starts.size()
+
+    std::size_t iterations() const
+    {
+        return of != 0 ? of : starts.size();
+    }
+    bool cut() const
+    {
+        return first != 0 || iterations() != starts.size();
+    }
 };
 
 // What the line at index at of order wrote: the slot and its new value.
@@ -119,9 +131,10 @@ bool line_traces_built();
 using LineWatch = std::function<void(std::size_t at, std::vector<LineWrite> &writes)>;
 
 // The name of what a pointer local holds, as "distances" or "node 60", or
-// empty when the recorder does not know it. Given its type as the source
-// writes it.
-using PointerName = std::function<std::string(const std::string &type, std::uintptr_t address)>;
+// empty when the recorder does not know it. Given the local (its name, and
+// its type as the source writes it) as the store to it arrives, so a
+// recorder can also learn from it where a block the code allocated is.
+using PointerName = std::function<std::string(const LineLocal &local, std::uintptr_t address)>;
 
 // Names the pointers the traced locals hold from now on, until the next
 // call; empty names none (each shows as "(address)").
@@ -161,10 +174,19 @@ template <typename Call> TracedLines traced_lines(Call call, const LineWatch &wa
 std::vector<std::pair<std::size_t, std::size_t>> iteration_spans(const TracedLines &lines,
                                                                  std::size_t count);
 
+// The part of lines that ran from index from to index to (exclusive), as
+// lines of their own: one call's part of a longer trace. Its indexes start
+// again at 0; a loop keeps the iterations that start inside the part; the
+// frames open where it starts stand at its index 0, the running one with
+// its locals' last values, so the part shows the state it starts in.
+// Empty when from is not below to.
+TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t to);
+
 // "[[from,to],...]" of spans.
 std::string json_spans(const std::vector<std::pair<std::size_t, std::size_t>> &spans);
 
-// {"files":[...],"order":[...],"switches":[[i,f],...],"loops":[{"line","starts","end"}],
+// {"files":[...],"order":[...],"switches":[[i,f],...],
+//  "loops":[{"line","starts","end"} and "first","of" for a cut run],
 //  "writes":[{"at","slot","value"}],"functions":["name",...],
 //  "frames":[[at,depth,function's index] or [at,depth],...],
 //  "names":[["type name",argument],...],"locals":[[at,name's index,"value"],...]},
@@ -175,7 +197,10 @@ std::string json_lines(const TracedLines &lines);
 // The trace as the terminal shows it, each line prefixed by prefix: runs
 // of lines ("lines 12-14, 16") and each loop folded to its line, how many
 // iterations ran, and each line of its body with how many times and in
-// which iterations it ran.
+// which iterations it ran; a cut run's one iteration is named ("loop at
+// line 18, iteration 2 of 4") and its lines shown as they ran. A file is
+// named where the lines go into it, and at the start of a trace of more
+// than one file.
 std::string folded_lines(const TracedLines &lines, const std::string &prefix);
 
 #endif

@@ -21,6 +21,13 @@
 #undef decimal_convert
 #undef print_timetick_count
 
+struct graph_node;
+
+// Marrowfen's dijkstra: the whole run from source, which prints the path
+// and returns the distances (the caller frees them).
+std::uint32_t *marrowfen_dijkstra(const graph_node *graph, std::uint32_t count,
+                                  std::uint32_t source);
+
 // Marrowfen's print_path: the filled slots in visiting order.
 void plain_print_path(const std::int32_t *path, std::uint32_t count);
 

@@ -11,7 +11,9 @@
 #include "line_trace.h"
 #include "programs.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 const char *relaxation_name(Relaxation relaxation)
@@ -116,8 +118,7 @@ void keep_arrays(DijkstraStep &step, const Arrays &a)
 }
 
 // The source's distance and flag, then init_distance_map over its edges.
-DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t source,
-                         std::vector<TracedLines> allocations)
+DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t source)
 {
     const std::string n = std::to_string(a.count);
     const std::string s = std::to_string(source);
@@ -129,15 +130,12 @@ DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t
         module_call("allocate_path", n, "every slot -1, the path cursor at 0"),
         module_call("set_path", "path, " + s, "slot 0 = " + s),
     };
-    for (std::size_t k = 0; k < allocations.size(); k++)
-        seed.calls[k].lines = std::move(allocations[k]);
     a.distances[source] = 0;
     a.visited[source] = 1;
-    seed.calls[3].lines = traced_lines([&] { set_path(a.path, source); });
+    set_path(a.path, source);
 
     const std::vector<std::uint32_t> unseeded(a.distances, a.distances + a.count);
-    TracedLines seeding =
-        traced_lines([&] { init_distance_map(a.distances, graph[source].edges); });
+    init_distance_map(a.distances, graph[source].edges);
     std::string seeded;
     for (const graph_edge *e = graph[source].edges; e != nullptr; e = e->next) {
         // Every target is still INF but the source, whose 0 a self-loop's
@@ -153,15 +151,16 @@ DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t
     }
     seed.calls.push_back(module_call("init_distance_map", "distances, graph[" + s + "].edges",
                                      seeded.empty() ? "nothing changes" : seeded));
-    seed.calls.back().lines = std::move(seeding);
     keep_arrays(seed, a);
     return seed;
 }
 
-// Names the pointers the module's locals hold (the three arrays once
-// allocated, the graph, its nodes and each edge record) and follows the
-// stores into the three arrays, each as the memory pane names its slot.
-void name_pointers(const graph_node *graph, const Arrays &a)
+// Names the pointers the module's locals hold (the three arrays, the
+// graph, its nodes and each edge record) and follows the stores into the
+// three arrays, each as the memory pane names its slot. Each array is
+// known from the store to the local of its name: the driver's, once its
+// allocation returns.
+void name_pointers(const graph_node *graph, Arrays &a)
 {
     line_trace_name_stores([&a](std::uintptr_t address, std::string &slot, std::string &value) {
         // Whether address is in array (of elements of size bytes), and its slot.
@@ -194,7 +193,14 @@ void name_pointers(const graph_node *graph, const Arrays &a)
             known[reinterpret_cast<std::uintptr_t>(e)] =
                 "edge " + std::to_string(i) + " → " + std::to_string(e->target);
     }
-    line_trace_name_pointers([known, &a](const std::string &, std::uintptr_t address) {
+    line_trace_name_pointers([known, &a](const LineLocal &local, std::uintptr_t address) {
+        const std::string name = local.name;
+        if (name == "distances")
+            a.distances = reinterpret_cast<std::uint32_t *>(address);
+        else if (name == "visited")
+            a.visited = reinterpret_cast<std::int32_t *>(address);
+        else if (name == "path")
+            a.path = reinterpret_cast<std::int32_t *>(address);
         if (address == reinterpret_cast<std::uintptr_t>(a.distances))
             return std::string("distances");
         if (address == reinterpret_cast<std::uintptr_t>(a.visited))
@@ -207,8 +213,7 @@ void name_pointers(const graph_node *graph, const Arrays &a)
 }
 
 // One visited node's edges through update_distance, each with its outcome.
-void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, DijkstraStep &step,
-                  TracedLines marking)
+void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, DijkstraStep &step)
 {
     const std::string picked = std::to_string(node);
     step.kind = DijkstraStepKind::visit;
@@ -218,12 +223,10 @@ void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, 
     step.calls.push_back(module_call("isAllNodeVisited", "visited, path, " + picked,
                                      "0: visited[" + picked + "] = 1, path slot " +
                                          std::to_string(step.slot) + " = " + picked));
-    step.calls.back().lines = std::move(marking);
     for (const graph_edge *e = graph[node].edges; e != nullptr; e = e->next) {
         const std::uint32_t t = e->target;
         const std::uint32_t before = a.distances[t];
-        TracedLines updating =
-            traced_lines([&] { update_distance(a.distances, a.visited, node, e); });
+        update_distance(a.distances, a.visited, node, e);
         EdgeStep edge{node, t, e->weight, before, a.distances[t], Relaxation::lowered, false};
         if (edge.after < before)
             edge.wrapped = wraps_around(step.distance, e->weight);
@@ -239,9 +242,85 @@ void record_visit(const graph_node *graph, const Arrays &a, std::uint32_t node, 
             edge.outcome == Relaxation::lowered
                 ? "distances[" + std::to_string(t) + "] = " + distance_text(edge.after)
                 : "nothing changes"));
-        step.calls.back().lines = std::move(updating);
     }
     keep_arrays(step, a);
+}
+
+// One call the driver made into the module: where its frame began in the
+// driver's trace, and where the driver's own frame ran again after it.
+struct DrivenCall {
+    std::size_t entered;
+    std::size_t returned;
+};
+
+std::vector<DrivenCall> driven_calls(const TracedLines &lines)
+{
+    std::vector<DrivenCall> out;
+    const std::size_t open = lines.order.size();
+    for (const FrameChange &change : lines.frames) {
+        if (change.depth == 1 && change.function != nullptr)
+            out.push_back({change.at, open});
+        else if (change.depth == 0 && !out.empty() && out.back().returned == open)
+            out.back().returned = change.at;
+    }
+    return out;
+}
+
+// Runs Marrowfen's dijkstra itself on the graph, traced whole, and gives
+// each call the driver made its part of that trace: the driver's lines
+// since the call before (the seeding's stores, the loop's tests), the
+// call's own, and its line again where the driver goes on there; the
+// driver's lines up to the next iteration of its loop close a step's last
+// call. Quillstep's calls keep their own lines. O(lines run).
+void walk_driver(const graph_node *graph, DijkstraRun &run)
+{
+    Arrays a{nullptr, nullptr, nullptr, run.matrix.count};
+    name_pointers(graph, a);
+    TracedLines whole;
+    printed_lines([&] { std::free(marrowfen_dijkstra(graph, a.count, run.source)); }, whole);
+    line_trace_name_pointers({});
+    line_trace_name_stores({});
+
+    std::vector<Call *> calls;
+    const auto driven = [&](std::vector<Call> &list) {
+        for (Call &c : list)
+            if (std::strcmp(c.driver.path, loop.path) == 0)
+                calls.push_back(&c);
+    };
+    for (DijkstraStep &step : run.steps)
+        driven(step.calls);
+    driven(run.end_calls);
+    const std::vector<DrivenCall> made = driven_calls(whole);
+    if (made.size() != calls.size())
+        return;
+    // Where the driver's loop begins each iteration and where it ends: the
+    // first loop of the driver's own file.
+    std::vector<std::size_t> starts;
+    for (const TracedLoop &l : whole.loops) {
+        std::size_t file = 0;
+        for (const auto &s : whole.switches)
+            if (s.first <= l.starts.front())
+                file = s.second;
+        if (file == 0) {
+            starts = l.starts;
+            starts.push_back(l.end);
+            break;
+        }
+    }
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < made.size(); k++) {
+        std::size_t to = made[k].returned;
+        if (to < whole.order.size() && whole.order[to] == whole.order[made[k].entered - 1])
+            to++;
+        const std::size_t next = k + 1 < made.size() ? made[k + 1].entered : whole.order.size();
+        const auto start = std::lower_bound(starts.begin(), starts.end(), to);
+        if (k + 1 == made.size())
+            to = next;
+        else if (start != starts.end() && *start <= next)
+            to = *start;
+        calls[k]->lines = slice_lines(whole, from, to);
+        from = to;
+    }
 }
 
 } // namespace
@@ -260,59 +339,42 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
             run.lists[i].push_back({e->target, e->weight});
     run.listing = printed([&] { print_graph(graph, count); });
 
-    Arrays a{nullptr, nullptr, nullptr, count};
-    name_pointers(graph, a);
-    std::vector<TracedLines> allocations;
-    allocations.push_back(traced_lines([&] { a.distances = allocate_distance(count); }));
-    allocations.push_back(traced_lines([&] { a.visited = allocate_set(count); }));
-    allocations.push_back(traced_lines([&] { a.path = allocate_path(count); }));
-    run.steps.push_back(record_seed(graph, a, source, std::move(allocations)));
-    // The drivers' loop, one step a visited node.
+    // The drivers' loop, call by call, one step a visited node.
+    Arrays a{allocate_distance(count), allocate_set(count), allocate_path(count), count};
+    run.steps.push_back(record_seed(graph, a, source));
     for (;;) {
-        std::int32_t empty = 0;
-        TracedLines testing = traced_lines([&] { empty = isEmpty(a.visited, count); });
-        if (empty == 1) {
+        if (isEmpty(a.visited, count) == 1) {
             run.end_calls.push_back(
                 module_call("isEmpty", "visited, " + n, "1: every node visited"));
-            run.end_calls.back().lines = std::move(testing);
             break;
         }
         DijkstraStep step;
         step.calls.push_back(module_call("isEmpty", "visited, " + n, "0"));
-        step.calls.back().lines = std::move(testing);
-        std::uint32_t node = 0;
-        TracedLines picking =
-            traced_lines([&] { node = get_shortest_path(a.distances, a.visited, count); });
+        const std::uint32_t node = get_shortest_path(a.distances, a.visited, count);
         const std::string picked = node == NO_CANDIDATE ? "NO_CANDIDATE" : std::to_string(node);
         step.calls.push_back(module_call("get_shortest_path", "distances, visited, " + n, picked));
-        step.calls.back().lines = std::move(picking);
-        std::int32_t done = 0;
-        TracedLines marking =
-            traced_lines([&] { done = isAllNodeVisited(a.visited, a.path, node); });
-        if (done == 1) {
+        if (isAllNodeVisited(a.visited, a.path, node) == 1) {
             run.no_candidate = true;
             run.end_calls = std::move(step.calls);
             run.end_calls.push_back(module_call("isAllNodeVisited", "visited, path, " + picked,
                                                 "1: no unvisited node is reachable"));
-            run.end_calls.back().lines = std::move(marking);
             break;
         }
-        record_visit(graph, a, node, step, std::move(marking));
+        record_visit(graph, a, node, step);
         run.steps.push_back(std::move(step));
     }
 
     run.distances.assign(a.distances, a.distances + count);
     for (std::uint32_t i = 0; i < count && a.path[i] != -1; i++)
         run.order.push_back(static_cast<std::uint32_t>(a.path[i]));
-    TracedLines plain;
+    run.path_plain = printed([&] { plain_print_path(a.path, count); });
     TracedLines arrows;
-    run.path_plain = printed_lines([&] { plain_print_path(a.path, count); }, plain);
     run.path_arrows = printed_lines([&] { arrow_print_path(a.path, count); }, arrows);
     run.end_calls.push_back({{"print_path", loop.path},
                              "print_path(path, " + n + ")",
                              "the visiting order (Marrowfen's)",
                              loop});
-    run.end_calls.back().lines = std::move(plain);
+    run.end_calls.push_back(module_call("free_all", "visited, path", "frees visited and path"));
     run.end_calls.push_back({{"print_path", tracing.path},
                              "print_path(path, " + n + ")",
                              "every slot, joined by arrows (Quillstep's)",
@@ -320,8 +382,8 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
     run.end_calls.back().lines = std::move(arrows);
     std::free(a.distances);
     free_all(a.visited, a.path);
-    line_trace_name_pointers({});
-    line_trace_name_stores({});
+    if (line_traces_built())
+        walk_driver(graph, run);
     release_graph(graph, count);
     return run;
 }

@@ -4,9 +4,17 @@
 // with that node and the key as its parameters; binary_convert's and
 // decimal_convert's locals take, store by store, the values their loops
 // must give them (signed, unsigned and pointer values among them).
+// Dijkstra's calls, each walked from its driver's lines, are the driver's
+// whole run cut in order, each part holding its own call.
 #include "avl.h"
 #include "binary_convert.h"
+#include "capture.h"
 #include "decimal_convert.h"
+#include "generated_matrix.h"
+#include "graph.h"
+#include "graph_release.h"
+#include "programs.h"
+#include "shortest_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +133,69 @@ TEST(TracedLocals, DecimalConvertsSumTakesEachBit)
                   std::vector<std::string>{std::to_string(text.size())});
         EXPECT_EQ(stores(lines, 0, "uint32_t sum"), sums);
         EXPECT_EQ(stores(lines, 0, "size_t bit"), bits);
+    }
+}
+
+// Whether the call was made by Marrowfen's driver, whose run is cut.
+bool driven(const Call &call)
+{
+    return std::string(call.driver.path) == "Marrowfen/src/Marrowfen.cpp";
+}
+
+TEST(TracedDriver, EachCallIsItsPartOfTheDriversRunInOrder)
+{
+    if (!line_traces_built())
+        GTEST_SKIP() << "a build without line traces";
+    std::mt19937 rng(43);
+    for (int g = 0; g < 60; g++) {
+        const Matrix matrix = generated_matrix(rng);
+        const auto source = static_cast<std::uint32_t>(rng() % matrix.count);
+        const DijkstraRun run = record_dijkstra(matrix, source);
+        graph_node *graph = make_graph(matrix.weights.data(), matrix.count);
+        TracedLines whole;
+        printed([&] {
+            whole =
+                traced_lines([&] { std::free(marrowfen_dijkstra(graph, matrix.count, source)); });
+        });
+        free_graph(graph, matrix.count);
+
+        std::vector<const Call *> calls;
+        for (const DijkstraStep &step : run.steps)
+            for (const Call &call : step.calls)
+                calls.push_back(&call);
+        for (const Call &call : run.end_calls)
+            calls.push_back(&call);
+        std::vector<std::uint32_t> walked;
+        for (const Call *call : calls) {
+            if (!driven(*call))
+                continue;
+            const TracedLines &part = call->lines;
+            walked.insert(walked.end(), part.order.begin(), part.order.end());
+            // The driver's frame is the running one where the part starts,
+            // and the call's own is the one frame entered below it.
+            std::vector<std::string> entered;
+            for (const FrameChange &change : part.frames)
+                if (change.at > 0 && change.depth == 1 && change.function != nullptr)
+                    entered.push_back(change.function);
+            ASSERT_FALSE(part.frames.empty()) << "graph " << g << ", " << call->text;
+            EXPECT_EQ(std::string(part.frames.front().function), "dijkstra") << call->text;
+            EXPECT_EQ(entered.size(), 1u) << "graph " << g << ", " << call->text;
+        }
+        EXPECT_EQ(walked, whole.order) << "graph " << g;
+
+        // A visit's first part begins its iteration of the driver's loop,
+        // and from the call after get_shortest_path on the driver's node
+        // holds the node visited.
+        for (std::size_t k = 1; k < run.steps.size(); k++) {
+            const DijkstraStep &step = run.steps[k];
+            const TracedLines &first = step.calls.front().lines;
+            ASSERT_FALSE(first.loops.empty());
+            EXPECT_EQ(first.loops.front().starts.front(), 0u);
+            EXPECT_EQ(first.loops.front().first, k - 1) << "graph " << g << ", step " << k;
+            EXPECT_EQ(stores(step.calls[2].lines, 0, "const uint32_t node"),
+                      std::vector<std::string>{std::to_string(step.node)})
+                << "graph " << g << ", step " << k;
+        }
     }
 }
 

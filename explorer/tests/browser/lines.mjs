@@ -29,7 +29,10 @@ function expectedWalk(data) {
           .sort((a, b) => (a.end - a.starts[0]) - (b.end - b.starts[0]));
         const loop = holding[0];
         walk.push({ step, call: k, p, file, line,
-          iteration: loop ? `iteration ${loop.starts.filter((s) => s <= p).length} of ${loop.starts.length}` : null,
+          // A run the call's part cuts (the driver's loop) counts on from
+          // the iterations before the part.
+          iteration: loop ? `iteration ${(loop.first || 0) + loop.starts.filter((s) => s <= p).length} of ` +
+            `${loop.of || loop.starts.length}` : null,
           writes: lines.writes.filter((w) => w.at === p) });
       });
     });
@@ -40,9 +43,9 @@ function expectedWalk(data) {
 
 // The state after each position of the walk, the test's own model of the
 // programs' run: the allocations leave every distance INF, every flag 0
-// and every path slot -1; the driver sets the source's distance to 0 and
-// its flag to 1 just before its set_path call; then each line's writes
-// land in the order the lines ran. The output is print_graph's listing,
+// and every path slot -1; the driver's own lines set the source's
+// distance to 0 and its flag to 1, each at the line of Marrowfen's that
+// reads so; each line's writes land in the order the lines ran. The output is print_graph's listing,
 // then what each line printed; the final step's lines print Marrowfen's
 // path beside Quillstep's, which the output (Quillstep's) shows only with
 // the step whole.
@@ -52,11 +55,11 @@ function expectedStates(data, want) {
   let output = data.listing;
   const calls = [...data.steps.map((s) => s.calls), data.endCalls];
   const last = calls.length - 1;
+  const driver = read('Marrowfen/src/Marrowfen.cpp').split('\n').map((l) => l.trim());
   return want.map((w) => {
-    const call = w.call === null ? null : calls[w.step][w.call];
-    if (call && w.step === 0 && call.name === 'set_path' && w.p === 0) {
-      arrays.distances[data.source] = '0';
-      arrays.visited[data.source] = '1';
+    if (w.file === 'Marrowfen/src/Marrowfen.cpp') {
+      if (driver[w.line - 1] === 'distances[source] = 0;') arrays.distances[data.source] = '0';
+      if (driver[w.line - 1] === 'visited[source] = 1;') arrays.visited[data.source] = '1';
     }
     for (const x of w.writes || []) {
       if (x.slot === 'output') {

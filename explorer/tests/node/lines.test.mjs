@@ -159,7 +159,9 @@ test('each tab\'s recorded lines fit what the walk reads, and Next line walks th
       if (!lines) continue;
       const where = `${command}, call ${k} ${call.text}`;
       const n = lines.order.length;
-      assert.equal(lines.files[0], call.path, `${where}: files[0] is the call's own file`);
+      // A call the driver made walks from the driver's lines before it.
+      assert.ok([call.path, call.driver && call.driver.path].includes(lines.files[0]),
+        `${where}: files[0], ${lines.files[0]}, is the call's own file or its driver's`);
       for (const [at, file] of lines.switches) assert.ok(at >= 0 && at < n && file < lines.files.length, where);
       for (const w of lines.writes) assert.ok(w.at >= 0 && w.at < n, `${where}: a write at ${w.at} of ${n}`);
       for (const loop of lines.loops) {

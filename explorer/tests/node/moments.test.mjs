@@ -56,14 +56,10 @@ test('a shortest-path step\'s stores, up to its last line, make the arrays the r
       const place = lastPlace(step.calls);
       if (!place) return; // a build without line traces
       const end = { distances: step.memory.distances, visited: step.memory.visited, path: step.memory.path };
-      // Only the start stands for the end where no line wrote: the seed's
-      // own distance and flag, which the driver sets, are the one exception.
+      // Only the start stands for the end where no line wrote: the driver's
+      // own stores (the seed's distance and flag) are lines' writes too.
       const replayed = arraysAt(step.calls, place, { distances: [...before.distances], visited: [...before.visited],
         path: [...before.path] }, before);
-      if (step.kind === 'seed') {
-        replayed.distances[data.source] = '0';
-        replayed.visited[data.source] = 1;
-      }
       assert.deepEqual(replayed, end, `graph ${JSON.stringify(input)}, step ${k + 1}`);
       before = end;
     });

@@ -2,19 +2,22 @@
 // the function, where its source is, the call as written, what it gave,
 // the function whose body made it (null when the explorer made it), and
 // the lines it ran (null when the build keeps no line traces).
-import { object, array, tuple, string, number, nothing, either } from './shape.js';
+import { object, array, tuple, string, number, nothing, either, optional } from './shape.js';
 
 // Every line that started during the call, in the order it ran, into the
 // functions it called too; switches are [index in order, index in files]
 // where the file changes (files[0] is the call's own path); each run of a
 // loop has its first line, the index each iteration starts at and the
-// index its run ends at (exclusive); writes are what the line at index
+// index its run ends at (exclusive), and for a run cut by the lines' start
+// or end (a call the driver made inside its loop) how many iterations ran
+// before them (first) and in all (of); writes are what the line at index
 // "at" stored into a structure the recorder reads.
 export const linesShape = object({
   files: array(string),
   order: array(number),
   switches: array(tuple(number, number)),
-  loops: array(object({ line: number, starts: array(number), end: number })),
+  loops: array(object({ line: number, starts: array(number), end: number, first: optional(number),
+    of: optional(number) })),
   writes: array(object({ at: number, slot: string, value: string })),
   // From index at on the running frame is depth deep: a call of a function
   // (by its place in functions) entered there, or a return to that depth;

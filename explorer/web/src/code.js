@@ -189,7 +189,7 @@ function fillCode(panel, calls, ownCalls, list, own, view, summary) {
   callButtons(own, ownCalls, programCalls.length, chosen, asking(panel), walking);
   const call = all[chosen];
   const walked = panel.line && panel.line.call === chosen && linesOf(call) ? panel.line : null;
-  if (walked) currentLine(view, all, walked);
+  const walkedIn = walked ? currentLine(view, all, walked) : null;
   const place = functionOf(call.name, call.path);
   if (!place || !sources) {
     if (!walked) el(view, 'p', {}, `The source of ${call.name} (${call.path}) is not among the embedded files.`);
@@ -201,7 +201,10 @@ function fillCode(panel, calls, ownCalls, list, own, view, summary) {
     listing(view, call.path, place.first, place.last, () => 'ran', `the source of ${call.name}`).classList.add('own');
   }
   const line = callLine(call);
-  if (call.driver) {
+  // A walk in the driver's own lines already shows the driver.
+  const inDriver = Boolean(walkedIn && call.driver && walkedIn.name === call.driver.name &&
+    walkedIn.path === call.driver.path);
+  if (call.driver && !inDriver) {
     const driver = functionOf(call.driver.name, call.driver.path);
     if (driver) {
       const where = line ? `the call is on line ${line}` : 'the call is inside it';
@@ -234,6 +237,7 @@ function fillCode(panel, calls, ownCalls, list, own, view, summary) {
  * @param {Element} view
  * @param {Call[]} calls the step's calls, as listed
  * @param {import('./lines').Place} at
+ * @returns {{ name: string, path: string } | null} the function shown, null for none
  */
 function currentLine(view, calls, at) {
   const lines = /** @type {import('./lines').Lines} */ (linesOf(calls[at.call]));
@@ -250,7 +254,7 @@ function currentLine(view, calls, at) {
   }
   if (length === 0) {
     el(view, 'p', {}, `The file ${file} is not among the embedded files.`);
-    return;
+    return null;
   }
   const ran = ranBefore(calls, at).get(file) || new Set();
   const pre = listing(view, file, holder ? holder.first : Math.max(1, line - 4),
@@ -260,4 +264,5 @@ function currentLine(view, calls, at) {
   for (const span of pre.querySelectorAll('.done')) el(span, 'span', { class: 'sr' }, ' (ran before)');
   const current = /** @type {HTMLElement | null} */ (pre.querySelector(`[data-line="${line}"]`));
   if (current) el(current, 'span', { class: 'sr' }, ' (current line)');
+  return holder ? { name: holder.name, path: holder.path } : null;
 }

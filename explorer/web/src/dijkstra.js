@@ -106,8 +106,6 @@ export function dijkstraSteps(data) {
  * distance from the line that stores it, any other once its
  * update_distance, or the seed's init_distance_map, has run), the parents
  * those edges made, and the visited node from the line that marks it.
- * The seed's own writes, which the driver makes and no traced line, show
- * from its set_path call on.
  * @param {GraphState} state the step's end state
  * @param {RunStep['calls']} calls
  * @param {import('./lines').Place} place
@@ -122,13 +120,6 @@ function stateAtLine(state, calls, place, previous, allocated) {
     ? { distances: previous.memory.distances, visited: previous.memory.visited, path: previous.memory.path }
     : allocated;
   const arrays = arraysAt(calls, place, { distances: memory.distances, visited: memory.visited, path: memory.path }, start);
-  // The driver seeds the source's distance and flag itself, between the
-  // allocations and its set_path call.
-  const seeded = calls.findIndex((c) => c.name === 'set_path');
-  if (step && step.kind === 'seed' && place.call < seeded) {
-    arrays.distances[step.node] = start.distances[step.node];
-    arrays.visited[step.node] = start.visited[step.node];
-  }
   const changed = writesOfLine(calls, place).map((w) => arraySlot(w.slot))
     .filter((a) => a !== null).map((a) => ({ array: a.array, slot: a.index }));
   const now = /** @type {GraphState['memory']} */ ({ ...arrays, changed });

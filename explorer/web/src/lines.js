@@ -177,9 +177,9 @@ export function iterationAt(lines, index) {
     inner = loop;
   }
   if (!inner) return null;
-  let iteration = 0;
-  while (iteration < inner.starts.length && inner.starts[iteration] <= index) iteration++;
-  return { line: inner.line, iteration, of: inner.starts.length };
+  let iteration = inner.first || 0;
+  for (const start of inner.starts) if (start <= index) iteration++;
+  return { line: inner.line, iteration, of: inner.of || inner.starts.length };
 }
 
 /** @param {{ iteration: number, of: number }} at */
@@ -258,7 +258,8 @@ export function placeNumbered(calls, n) {
  * The part of a call's lines that ran from index from to index to
  * (exclusive), as lines of their own: one step's part of a longer call (a
  * division's iteration, a character's). Its indexes start again at 0; a
- * loop keeps the iterations that start inside the part; the frames open
+ * loop keeps the iterations that start inside the part, and a run the part
+ * cuts says how many ran before it and in all; the frames open
  * where it starts, each with its locals' last values, stand at its index 0,
  * so that the part shows the whole state it starts in. Null when empty.
  * @param {Lines} lines
@@ -278,9 +279,13 @@ export function sliceLines(lines, from, to) {
     else if (at < end) switches.push([at - from, to2]);
   }
   if (file !== 0) switches.unshift([0, file]);
-  const loops = lines.loops.map((loop) => ({ line: loop.line, starts: loop.starts.filter((s) => s >= from && s < end)
-    .map((s) => s - from), end: Math.min(loop.end, end) - Math.min(loop.end, from) }))
-    .filter((loop) => loop.starts.length > 0);
+  const loops = lines.loops.map((loop) => {
+    const starts = loop.starts.filter((s) => s >= from && s < end).map((s) => s - from);
+    const first = (loop.first || 0) + loop.starts.filter((s) => s < from).length;
+    const of = loop.of || loop.starts.length;
+    const kept = { line: loop.line, starts, end: Math.min(loop.end, end) - Math.min(loop.end, from) };
+    return first > 0 || starts.length < of ? { ...kept, first, of } : kept;
+  }).filter((loop) => loop.starts.length > 0);
   const writes = lines.writes.filter((w) => w.at >= from && w.at < end).map((w) => ({ ...w, at: w.at - from }));
   // The frames open at from, and each one's locals as last stored.
   /** @type {{ function: number | undefined, locals: Map<number, string> }[]} */
