@@ -190,7 +190,6 @@ std::string json_digit(const DigitStep &d)
         .add("adds", json_number(d.contribution))
         .add("value", json_number(d.value))
         .add("note", json_string(digit_note(d)))
-        .add("calls", "[" + json_call(d.call) + "]")
         .add("footer", json_array(digit_footer(d), json_string))
         .done();
 }

@@ -310,24 +310,12 @@ std::vector<std::pair<std::size_t, std::size_t>> iteration_spans(const TracedLin
     return spans;
 }
 
-TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t to)
+namespace
 {
-    TracedLines out;
-    to = std::min(to, lines.order.size());
-    if (from >= to)
-        return out;
-    out.files = lines.files;
-    out.order.assign(lines.order.begin() + static_cast<std::ptrdiff_t>(from),
-                     lines.order.begin() + static_cast<std::ptrdiff_t>(to));
-    std::size_t file = 0;
-    for (const auto &s : lines.switches) {
-        if (s.first <= from)
-            file = s.second;
-        else if (s.first < to)
-            out.switches.emplace_back(s.first - from, s.second);
-    }
-    if (file != 0)
-        out.switches.insert(out.switches.begin(), {0, file});
+
+// The runs of loops with iterations starting in [from, to), cut to it.
+void cut_loops(const TracedLines &lines, std::size_t from, std::size_t to, TracedLines &out)
+{
     for (const TracedLoop &loop : lines.loops) {
         TracedLoop kept{loop.line,
                         {},
@@ -346,46 +334,78 @@ TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t 
             kept.of = 0;
         out.loops.push_back(std::move(kept));
     }
-    for (const LineWrite &w : lines.writes)
-        if (w.at >= from && w.at < to)
-            out.writes.push_back({w.at - from, w.slot, w.value});
-    // The frames open at from, each with its function and its locals' last
-    // stores; a frame entered exactly at from is among them.
-    struct Open {
-        const char *function;
-        std::vector<const LocalWrite *> locals;
+}
+
+// One frame open at a part's start: its function and its locals' stores.
+struct OpenFrame {
+    const char *function;
+    std::vector<const LocalWrite *> locals;
+};
+
+// The frames open at index from, a frame entered exactly there among them;
+// frames and locals are left at the first change and store past them.
+std::vector<OpenFrame> frames_open_at(const TracedLines &lines, std::size_t from,
+                                      std::size_t &frames, std::size_t &locals)
+{
+    std::vector<OpenFrame> open;
+    const auto keep_stores_before = [&](std::size_t at) {
+        for (; locals < lines.locals.size() && lines.locals[locals].at < at; locals++)
+            if (lines.locals[locals].depth < open.size())
+                open[lines.locals[locals].depth].locals.push_back(&lines.locals[locals]);
     };
-    std::vector<Open> open;
-    std::size_t f = 0;
-    std::size_t l = 0;
-    for (; f < lines.frames.size() && lines.frames[f].at <= from; f++) {
-        const FrameChange &change = lines.frames[f];
-        for (; l < lines.locals.size() && lines.locals[l].at < change.at; l++)
-            if (lines.locals[l].depth < open.size())
-                open[lines.locals[l].depth].locals.push_back(&lines.locals[l]);
-        open.resize(change.depth + 1, Open{"", {}});
+    for (; frames < lines.frames.size() && lines.frames[frames].at <= from; frames++) {
+        const FrameChange &change = lines.frames[frames];
+        keep_stores_before(change.at);
+        open.resize(change.depth + 1, OpenFrame{"", {}});
         if (change.function != nullptr)
             open[change.depth] = {change.function, {}};
     }
-    for (; l < lines.locals.size() && lines.locals[l].at < from; l++)
-        if (lines.locals[l].depth < open.size())
-            open[lines.locals[l].depth].locals.push_back(&lines.locals[l]);
+    keep_stores_before(from);
+    return open;
+}
+
+} // namespace
+
+TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t to)
+{
+    TracedLines out;
+    to = std::min(to, lines.order.size());
+    if (from >= to)
+        return out;
+    out.files = lines.files;
+    out.order.assign(lines.order.begin() + static_cast<std::ptrdiff_t>(from),
+                     lines.order.begin() + static_cast<std::ptrdiff_t>(to));
+    std::size_t file = 0;
+    for (const auto &s : lines.switches) {
+        if (s.first <= from)
+            file = s.second;
+        else if (s.first < to)
+            out.switches.emplace_back(s.first - from, s.second);
+    }
+    if (file != 0)
+        out.switches.insert(out.switches.begin(), {0, file});
+    cut_loops(lines, from, to, out);
+    for (const LineWrite &w : lines.writes)
+        if (w.at >= from && w.at < to)
+            out.writes.push_back({w.at - from, w.slot, w.value});
+
+    std::size_t f = 0;
+    std::size_t l = 0;
+    const std::vector<OpenFrame> open = frames_open_at(lines, from, f, l);
     for (std::size_t depth = 0; depth < open.size(); depth++)
         out.frames.push_back({0, depth, open[depth].function});
     // A store is in the frame running at its index: only the running
     // frame's locals can stand at 0, each once with its last value, in the
     // order first stored.
-    if (!open.empty()) {
-        const std::size_t running = open.size() - 1;
-        for (const LocalWrite *w : open.back().locals) {
-            const auto at =
-                std::find_if(out.locals.begin(), out.locals.end(),
-                             [&](const LocalWrite &kept) { return kept.local == w->local; });
-            if (at == out.locals.end())
-                out.locals.push_back({0, running, w->local, w->value});
-            else
-                at->value = w->value;
-        }
+    const std::vector<const LocalWrite *> none;
+    for (const LocalWrite *w : open.empty() ? none : open.back().locals) {
+        const auto at =
+            std::find_if(out.locals.begin(), out.locals.end(),
+                         [&](const LocalWrite &kept) { return kept.local == w->local; });
+        if (at == out.locals.end())
+            out.locals.push_back({0, open.size() - 1, w->local, w->value});
+        else
+            at->value = w->value;
     }
     for (; f < lines.frames.size() && lines.frames[f].at < to; f++) {
         FrameChange change = lines.frames[f];

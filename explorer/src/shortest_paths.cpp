@@ -155,6 +155,20 @@ DijkstraStep record_seed(const graph_node *graph, const Arrays &a, std::uint32_t
     return seed;
 }
 
+// Learns an array from a store to the local of its name: the value stored
+// is the pointer the code holds, turned back into one.
+void learn_array(Arrays &a, const std::string &local, std::uintptr_t address)
+{
+    // NOLINTBEGIN(performance-no-int-to-ptr)
+    if (local == "distances")
+        a.distances = reinterpret_cast<std::uint32_t *>(address);
+    else if (local == "visited")
+        a.visited = reinterpret_cast<std::int32_t *>(address);
+    else if (local == "path")
+        a.path = reinterpret_cast<std::int32_t *>(address);
+    // NOLINTEND(performance-no-int-to-ptr)
+}
+
 // Names the pointers the module's locals hold (the three arrays, the
 // graph, its nodes and each edge record) and follows the stores into the
 // three arrays, each as the memory pane names its slot. Each array is
@@ -194,13 +208,7 @@ void name_pointers(const graph_node *graph, Arrays &a)
                 "edge " + std::to_string(i) + " → " + std::to_string(e->target);
     }
     line_trace_name_pointers([known, &a](const LineLocal &local, std::uintptr_t address) {
-        const std::string name = local.name;
-        if (name == "distances")
-            a.distances = reinterpret_cast<std::uint32_t *>(address);
-        else if (name == "visited")
-            a.visited = reinterpret_cast<std::int32_t *>(address);
-        else if (name == "path")
-            a.path = reinterpret_cast<std::int32_t *>(address);
+        learn_array(a, local.name, address);
         if (address == reinterpret_cast<std::uintptr_t>(a.distances))
             return std::string("distances");
         if (address == reinterpret_cast<std::uintptr_t>(a.visited))
@@ -341,6 +349,7 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
 
     // The drivers' loop, call by call, one step a visited node.
     Arrays a{allocate_distance(count), allocate_set(count), allocate_path(count), count};
+    name_pointers(graph, a);
     run.steps.push_back(record_seed(graph, a, source));
     for (;;) {
         if (isEmpty(a.visited, count) == 1) {
@@ -380,6 +389,8 @@ DijkstraRun record_dijkstra(const Matrix &matrix, std::uint32_t source)
                              "every slot, joined by arrows (Quillstep's)",
                              tracing});
     run.end_calls.back().lines = std::move(arrows);
+    line_trace_name_pointers({});
+    line_trace_name_stores({});
     std::free(a.distances);
     free_all(a.visited, a.path);
     if (line_traces_built())

@@ -142,12 +142,39 @@ bool driven(const Call &call)
     return std::string(call.driver.path) == "Marrowfen/src/Marrowfen.cpp";
 }
 
+// The run's calls in the order they ran, the end's last.
+std::vector<const Call *> calls_of(const DijkstraRun &run)
+{
+    std::vector<const Call *> calls;
+    for (const DijkstraStep &step : run.steps)
+        for (const Call &call : step.calls)
+            calls.push_back(&call);
+    for (const Call &call : run.end_calls)
+        calls.push_back(&call);
+    return calls;
+}
+
+// A driven call's part: the driver's frame is the running one where it
+// starts, and the call's own is the one frame entered below it.
+void expect_part_of_driver(const Call &call)
+{
+    const TracedLines &part = call.lines;
+    std::size_t entered = 0;
+    for (const FrameChange &change : part.frames)
+        if (change.at > 0 && change.depth == 1 && change.function != nullptr)
+            entered++;
+    ASSERT_FALSE(part.frames.empty()) << call.text;
+    EXPECT_EQ(std::string(part.frames.front().function), "dijkstra") << call.text;
+    EXPECT_EQ(entered, 1u) << call.text;
+}
+
 TEST(TracedDriver, EachCallIsItsPartOfTheDriversRunInOrder)
 {
     if (!line_traces_built())
         GTEST_SKIP() << "a build without line traces";
     std::mt19937 rng(43);
     for (int g = 0; g < 60; g++) {
+        SCOPED_TRACE("graph " + std::to_string(g));
         const Matrix matrix = generated_matrix(rng);
         const auto source = static_cast<std::uint32_t>(rng() % matrix.count);
         const DijkstraRun run = record_dijkstra(matrix, source);
@@ -159,29 +186,19 @@ TEST(TracedDriver, EachCallIsItsPartOfTheDriversRunInOrder)
         });
         free_graph(graph, matrix.count);
 
-        std::vector<const Call *> calls;
-        for (const DijkstraStep &step : run.steps)
-            for (const Call &call : step.calls)
-                calls.push_back(&call);
-        for (const Call &call : run.end_calls)
-            calls.push_back(&call);
         std::vector<std::uint32_t> walked;
-        for (const Call *call : calls) {
+        for (const Call *call : calls_of(run)) {
+            // Every pointer a local holds is one the recorder names, but
+            // the allocator's fresh block and its failure message.
+            for (const LocalWrite &w : call->lines.locals)
+                if (w.declared() != "void * block" && w.declared() != "const char * message")
+                    EXPECT_NE(w.value, "(address)") << call->text << ": " << w.declared();
             if (!driven(*call))
                 continue;
-            const TracedLines &part = call->lines;
-            walked.insert(walked.end(), part.order.begin(), part.order.end());
-            // The driver's frame is the running one where the part starts,
-            // and the call's own is the one frame entered below it.
-            std::vector<std::string> entered;
-            for (const FrameChange &change : part.frames)
-                if (change.at > 0 && change.depth == 1 && change.function != nullptr)
-                    entered.push_back(change.function);
-            ASSERT_FALSE(part.frames.empty()) << "graph " << g << ", " << call->text;
-            EXPECT_EQ(std::string(part.frames.front().function), "dijkstra") << call->text;
-            EXPECT_EQ(entered.size(), 1u) << "graph " << g << ", " << call->text;
+            walked.insert(walked.end(), call->lines.order.begin(), call->lines.order.end());
+            expect_part_of_driver(*call);
         }
-        EXPECT_EQ(walked, whole.order) << "graph " << g;
+        EXPECT_EQ(walked, whole.order);
 
         // A visit's first part begins its iteration of the driver's loop,
         // and from the call after get_shortest_path on the driver's node
@@ -191,10 +208,10 @@ TEST(TracedDriver, EachCallIsItsPartOfTheDriversRunInOrder)
             const TracedLines &first = step.calls.front().lines;
             ASSERT_FALSE(first.loops.empty());
             EXPECT_EQ(first.loops.front().starts.front(), 0u);
-            EXPECT_EQ(first.loops.front().first, k - 1) << "graph " << g << ", step " << k;
+            EXPECT_EQ(first.loops.front().first, k - 1) << "step " << k;
             EXPECT_EQ(stores(step.calls[2].lines, 0, "const uint32_t node"),
                       std::vector<std::string>{std::to_string(step.node)})
-                << "graph " << g << ", step " << k;
+                << "step " << k;
         }
     }
 }

@@ -84,7 +84,11 @@ export function convertSteps(data) {
         const summed = own.locals.some(([i, n, ]) => i > 0 && i <= place && own.names[n][0].endsWith(' sum'));
         return summed || place === own.order.length - 1 ? k + 1 : k;
       };
-      steps.push({ ask, note, label: note, calls, ownCalls: d.calls, lines,
+      // The explorer's own call on the tail from the character (Wendlecrest's
+      // function, as the string's first call), which gives the value so far.
+      const tail = { ...running, text: `decimal_convert(text + ${d.position})`, result: String(d.value),
+        driver: null, lines: null };
+      steps.push({ ask, note, label: note, calls, ownCalls: [tail], lines,
         atLine: true,
         draw: (drawing, moment) => drawConversion(drawing, moment.width, item, upto(moment), false),
         table: (table, _extra, moment) => conversionTable(table, item, moment),

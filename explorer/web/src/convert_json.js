@@ -11,9 +11,11 @@ export const convertShape = object({
     text: string,
     note: string,
     caption: string,
+    // Each character read, from the right; the value so far is what the
+    // explorer's own call of decimal_convert on the tail from it returns.
     digits: array(object({
       position: number, char: string, bit: number, adds: number, value: number, note: string,
-      footer: array(string), calls: array(callShape),
+      footer: array(string),
     })),
     lenient: number,
     strict: number,
