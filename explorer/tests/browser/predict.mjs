@@ -13,7 +13,12 @@ import path from 'node:path';
 function modelSteps(command, input) {
   if (command === 'dijkstra') {
     const { weights, n } = matrixOf(input);
-    return dijkstraModel(weights, n, 0).steps.map((s) => ({ dijkstra: s }));
+    const { steps } = dijkstraModel(weights, n, 0);
+    // Each visit with the state before it, then the end: a node left
+    // unvisited means none could be reached.
+    const last = steps[steps.length - 1];
+    return [...steps.map((s, k) => ({ dijkstra: s, before: k > 0 ? steps[k - 1] : null })),
+      { dijkstra: null, before: last, unreachable: last.visited.some((v) => !v) }];
   }
   if (command === 'avl') {
     const keys = input.trim().split(/\s+/).map(Number);
@@ -38,7 +43,7 @@ function modelSteps(command, input) {
 
 // The answer a part wants, read off its prompt and the model's step.
 function rightAnswer(prompt, step) {
-  if (/^Which node is visited next/.test(prompt)) return String(step.dijkstra.node);
+  if (/^Which node is visited next/.test(prompt)) return step.dijkstra ? String(step.dijkstra.node) : 'none';
   if (/which distances do its edges lower/.test(prompt)) {
     return step.dijkstra.edges.filter((e) => e.lowered).map((e) => `${e.to}=${step.dijkstra.distances[e.to]}`)
       .join(', ') || 'none';
@@ -66,7 +71,16 @@ function rightAnswer(prompt, step) {
 
 // How many parts the question before a step has, by the model.
 function partsOf(step, index) {
-  if (step.dijkstra) return 2;
+  if (step.before && 'unreachable' in step) return step.unreachable ? 1 : 0;
+  if (step.dijkstra !== undefined) {
+    if (!step.before) return 0;
+    // The next node is asked when two answers are possible: the unvisited
+    // nodes, and none when one of them is at INF.
+    const { visited, distances } = step.before;
+    const unvisited = visited.map((v, i) => (v ? -1 : i)).filter((i) => i >= 0);
+    const answers = unvisited.length + (unvisited.some((i) => distances[i] === 'INF') ? 1 : 0);
+    return answers >= 2 ? 2 : 1;
+  }
   if (step.avl) {
     if (index === 0) return 0;
     if (step.avl.made && step.avl.made.duplicate) return 1;
@@ -132,8 +146,9 @@ export default async function predict() {
           await page.keyboard.press('ArrowRight');
           const pending = await page.$eval(`#panel-${command} .question`, (q) => !q.hidden);
           if (!pending) {
-            check(Number((await text(page, `#${command}-counter`)).match(/Step (\d+)/)[1]) === shown + 1,
-              `${where}: a step with no question shows at once`);
+            check(Number((await text(page, `#${command}-counter`)).match(/Step (\d+)/)[1]) === shown + 1 &&
+              partsOf(steps[shown], shown) === 0, `${where}: a step with no question shows at once, and the ` +
+              `model has none for step ${shown + 1}`);
             continue;
           }
           const step = steps[shown];
@@ -162,10 +177,25 @@ export default async function predict() {
               right++;
               await answer(page, command, wanted);
             } else if (mode === 1) {
-              await answer(page, command, await wrongAnswer(page, command, wanted));
+              // A first wrong answer names the rule and not the answer; a
+              // second says the answer.
+              const wrong = await wrongAnswer(page, command, wanted);
+              await answer(page, command, wrong);
               const feedback = await text(page, `#panel-${command} .feedback`);
-              check(/expects/.test(feedback) && feedback.includes('Why:'),
-                `${where}, step ${shown + 1}: a wrong answer says what was expected and why`, feedback);
+              const told = feedback.replace(/The rule: .*$/, '');
+              // A choice's answer as its option reads.
+              const shownAnswer = await page.$$eval(`#${command}-answer option`, (list, v) =>
+                (list.find((o) => o.value === v) || { textContent: v }).textContent, wanted);
+              const answerToken = new RegExp(`(^|[^\\w=-])${shownAnswer.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}($|[^\\w=])`);
+              check(/^Not this time\. .*The rule: .+\. Try again, or Reveal the step\.$/.test(feedback) &&
+                !answerToken.test(told), `${where}, step ${shown + 1}: a wrong answer names the rule, not the answer`,
+              feedback);
+              await page.focus(`#${command}-answer`);
+              await page.$eval(`#${command}-answer`, (e) => { e.value = ''; });
+              await answer(page, command, wrong);
+              const second = await text(page, `#panel-${command} .feedback`);
+              check(second.startsWith('Not this time: the answer is '), `${where}, step ${shown + 1}: a second wrong ` +
+                'answer says the answer', second);
               const still = await text(page, `#${command}-counter`);
               check(still === counter, `${where}: the step waits for its answer`);
               await page.focus(`#${command}-answer`);

@@ -166,6 +166,10 @@ test('convert and binary: the JSON fits, a step a character or division and one 
     const steps = convertSteps(data);
     assert.equal(steps.length, data.items.reduce((sum, item) => sum + item.digits.length + 1, 0));
     for (const step of steps) assert.ok(!step.note.includes('undefined'), step.note);
+    // Where the strict rule stops, its note follows the character's as a clause.
+    for (const step of steps.filter((s) => s.note.includes('the strict rule stops here'))) {
+      assert.match(step.note, /, value -?\d+; the strict rule stops here: /);
+    }
   }
   for (const values of ['0 1 6 1024', '0 -1 -5 2147483647 -2147483648']) {
     const data = run('binary', '', ...values.split(' '));

@@ -8,28 +8,35 @@
  * @param {string} prompt
  * @param {[string, string][]} options
  * @param {string} expected the right option's value
+ * @param {string} rule the rule the step follows, said on a wrong answer
+ * @param {(answer: string) => string | null} [hint] what a wrong answer in particular misses
  * @returns {Part}
  */
-export function choice(prompt, options, expected) {
+export function choice(prompt, options, expected, rule, hint) {
   const label = options.find(([value]) => value === expected);
-  return { prompt, options, expected: label ? label[1] : expected, accepts: (answer) => answer === expected };
+  return { prompt, options, expected: label ? label[1] : expected, accepts: (answer) => answer === expected, rule,
+    hint };
 }
 
 /**
  * A typed answer, compared after trimming; a number also in any form that
- * reads as the same number ("007" is 7).
+ * reads as the same number ("007" is 7), unless the text itself is asked
+ * for (a string of digits, where "0010" is not "10").
  * @param {string} prompt
  * @param {string} expected
+ * @param {string} rule
+ * @param {{ text?: boolean }} [how]
  * @returns {Part}
  */
-export function typed(prompt, expected) {
+export function typed(prompt, expected, rule, how = {}) {
   return {
     prompt,
+    rule,
     expected: expected === '' ? '(nothing: the empty string)' : expected,
     accepts: (answer) => {
       const given = answer.trim().replace(/^"(.*)"$/, '$1');
       if (given === expected) return true;
-      return /^-?\d+$/.test(given) && /^-?\d+$/.test(expected) && BigInt(given) === BigInt(expected);
+      return !how.text && /^-?\d+$/.test(given) && /^-?\d+$/.test(expected) && BigInt(given) === BigInt(expected);
     },
   };
 }
@@ -56,12 +63,14 @@ export function readPairs(text) {
 /**
  * @param {string} prompt
  * @param {string[]} expected the pairs, as "3=5"
+ * @param {string} rule
  * @returns {Part}
  */
-export function pairs(prompt, expected) {
+export function pairs(prompt, expected, rule) {
   const want = expected.slice().sort();
   return {
     prompt,
+    rule,
     expected: want.length ? want.join(', ') : 'none',
     accepts: (answer) => {
       const given = readPairs(answer);

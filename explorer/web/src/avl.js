@@ -213,27 +213,34 @@ export const ROTATIONS = /** @type {const} */ ([
  */
 function insertQuestion(step, before) {
   if (step.failed) return [];
-  const keys = [...before.keys()].sort((a, b) => a - b);
   /** @type {import('./types').Part[]} */
   const parts = [];
-  if (keys.length > 0) {
+  if (before.size > 0) {
+    // The free slots along the key's search path: where it could land.
     /** @type {[string, string][]} */
     const places = [['again', 'already in the tree: nothing changes']];
-    for (const key of keys) {
-      places.push([`${key} left`, `the left child of ${key}`], [`${key} right`, `the right child of ${key}`]);
+    for (const key of step.path) {
+      const node = before.get(key);
+      if (node && node[2] === null) places.push([`${key} left`, `the left child of ${key}`]);
+      if (node && node[3] === null) places.push([`${key} right`, `the right child of ${key}`]);
     }
     const parent = step.path[step.path.length - 1];
     parts.push(choice(`Where does ${step.key} land?`, places,
-      step.duplicate ? 'again' : `${parent} ${step.key < parent ? 'left' : 'right'}`));
+      step.duplicate ? 'again' : `${parent} ${step.key < parent ? 'left' : 'right'}`,
+      'from the root down, a key goes left of a greater key and right of a smaller one, until a free slot; ' +
+        'a key already in the tree changes nothing'));
   }
-  if (step.duplicate || keys.length < 2) return parts;
+  if (step.duplicate || before.size < 2) return parts;
   parts.push(choice(`Inserting ${step.key}: does the tree rotate?`, [['yes', 'yes'], ['no', 'no']],
-    step.rotation ? 'yes' : 'no'));
+    step.rotation ? 'yes' : 'no',
+    'the tree rotates when, on the way back up from the new node, a node\'s subtrees differ in height by 2'));
   if (step.rotation) {
     /** @type {[string, string][]} */
     const options = [];
     for (const [name, label] of ROTATIONS) for (const at of step.path) options.push([`${name} ${at}`, `${label} at ${at}`]);
-    parts.push(choice('Which rotation, at which node?', options, `${step.rotation} ${step.at}`));
+    parts.push(choice('Which rotation, at which node?', options, `${step.rotation} ${step.at}`,
+      'the lowest unbalanced node on the path rotates: a single rotation when the new key went the same way ' +
+        'twice below it (left-left, right-right), a double one when it turned (left-right, right-left)'));
   }
   return parts;
 }

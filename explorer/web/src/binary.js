@@ -38,8 +38,11 @@ export function binarySteps(data) {
     item.divisions.forEach((d, k) => {
       const note = `${item.note}; ${d.note}`;
       const ask = () => [
-        choice(`${d.dividend} / 2: the remainder?`, [['0', '0'], ['1', '1']], String(d.digit)),
-        typed(`Which slot of binary[] does the remainder ${d.digit} go to? binary[?]`, String(k)),
+        choice(`${d.dividend} / 2: the remainder?`, [['0', '0'], ['1', '1']], String(d.digit),
+          'the remainder of a division by 2 is 0 for an even number and 1 for an odd one'),
+        typed(`Which slot of binary[] does the remainder ${d.digit} go to? binary[?]`, String(k),
+          'each division\'s remainder goes to the next slot of binary[], from binary[0]: the least significant ' +
+            'digit first'),
       ];
       // At a walked line the division's digit shows once its line stored it.
       /** @param {Moment} moment */
@@ -60,7 +63,9 @@ export function binarySteps(data) {
     /** @param {Moment} moment */
     const upto = (moment) => (item.value !== 0 ? item.divisions.length : !walking(moment) || stepWrites(calls)
       .some((w) => w.slot === 'binary[0]' && madeBy(w, /** @type {import('./lines').Place} */ (moment.line))) ? 1 : 0);
-    steps.push({ ask: () => [typed(`binary_convert(${item.value}): the finished string?`, item.digits)],
+    steps.push({ ask: () => [typed(`binary_convert(${item.value}): the finished string?`, item.digits,
+      'the string is binary[] copied in reverse, the last remainder first; a value of 0 is the one digit 0, ' +
+        'a negative value takes no digit', { text: true })],
       note, label: note, calls, lines: () => lines() + item.line, atLine: true,
       draw: (drawing, moment) => drawBinary(drawing, moment.width, item, upto(moment), !walking(moment)),
       table: (table, _extra, moment) => binaryTable(table, item, moment),

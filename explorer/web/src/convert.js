@@ -60,16 +60,20 @@ export function convertSteps(data) {
         : k < item.digits.length ? null : running.lines };
     };
     item.digits.forEach((d, k) => {
-      const stop = item.stop && stopAt === d.position ? ` ${item.stop.note}` : '';
+      const stop = item.stop && stopAt === d.position ? `; ${item.stop.note}` : '';
       const note = `${item.note}${k === 0 ? refused : ''} ${d.note}${stop}`;
       const ask = () => {
         /** @type {import('./types').Part[]} */
         const parts = [typed(`Reading text[${d.position}] = '${shownChar(d.char)}' as bit ${d.bit}: ` +
-          'the lenient rule\'s value so far?', String(d.value))];
+          'the lenient rule\'s value so far?', String(d.value),
+        'reading from the right, a \'1\' at bit k adds 2^k to the value (in 32 bits); any other character adds ' +
+          'nothing')];
         const stops = item.stop && (item.stop.reason === 'too_long' ? k === 0 : stopAt === d.position);
         if (item.stop && stops) {
           parts.push(choice('The strict rule stops here: why?', [['foreign', 'a character that is not a binary digit'],
-            ['too_long', 'more than 32 characters'], ['bit', 'bit 32 has no place']], item.stop.reason));
+            ['too_long', 'more than 32 characters'], ['bit', 'bit 32 has no place']], item.stop.reason,
+          'the strict rule refuses a string of more than 32 characters before reading it, and stops at the first ' +
+            'character, from the right, that is not \'0\' or \'1\''));
         }
         return parts;
       };

@@ -87,7 +87,9 @@ export function dijkstraSteps(data) {
     ? stateAtLine(shown[k].state, shown[k].calls, moment.line, k > 0 ? shown[k - 1].state : null, allocated)
     : shown[k].state);
   return shown.map((st, k) => ({
-    ask: k > 0 && st.state.step ? () => visitQuestion(data.steps[k - 1], /** @type {RunStep} */ (st.state.step)) : undefined,
+    ask: k > 0 && st.state.step ? () => visitQuestion(data.steps[k - 1], /** @type {RunStep} */ (st.state.step))
+      : st.state.final && data.noCandidate ? () => [/** @type {import('./types').Part} */ (nextQuestion(data.steps[k - 1], null))]
+        : undefined,
     note: st.note,
     list: st.list ? [`${st.list.caption}:`, st.list.edges.map((e) => e.note)] : null,
     calls: st.calls,
@@ -165,18 +167,51 @@ export function dijkstraItems(data) {
  * @returns {import('./types').Part[]}
  */
 function visitQuestion(before, visit) {
-  /** @type {[string, string][]} */
-  const unvisited = [];
-  before.memory.visited.forEach((flag, i) => {
-    if (!flag) unvisited.push([String(i), `node ${i}`]);
-  });
+  const which = nextQuestion(before, visit.node);
   const lowered = visit.edges.filter((e) => e.outcome === 'lowered').map((e) => `${e.to}=${e.after}`);
   return [
-    { ...choice('Which node is visited next? (Choose it here or in the drawing.)', unvisited, String(visit.node)),
-      pickNode: true },
+    ...(which ? [which] : []),
     pairs(`Visiting ${visit.node}: which distances do its edges lower, and to what? ` +
-      'Type node=distance pairs as print_distance shows them (3=5, 4=-2147483647), or none.', lowered),
+      'Type node=distance pairs as print_distance shows them (3=7, 4=INF), or none.', lowered,
+    'an edge to an unvisited node lowers its distance to the visited node\'s distance plus the weight, when ' +
+      'that 32-bit sum is less; a sum that would carry past INF lowers nothing'),
   ];
+}
+
+/** A distance as print_distance shows it, as the unsigned number it is. */
+const unsigned = (/** @type {string} */ shown) => (shown === 'INF' ? 2 ** 32 - 1 : (Number(shown) + 2 ** 32) % 2 ** 32);
+
+/**
+ * Which node is visited next, after the step before: an unvisited node,
+ * or none when every unvisited node is at INF (offered only then); not
+ * asked when only one answer is possible. A wrong node is told how its
+ * distance compares.
+ * @param {RunStep} before
+ * @param {number | null} next the node visited, null for none
+ * @returns {import('./types').Part | null}
+ */
+function nextQuestion(before, next) {
+  const { distances, visited } = before.memory;
+  /** @type {[string, string][]} */
+  const options = [];
+  visited.forEach((flag, i) => {
+    if (!flag) options.push([String(i), `node ${i}`]);
+  });
+  if (options.some(([i]) => distances[Number(i)] === 'INF')) options.push(['none', 'none: no unvisited node is reachable']);
+  if (options.length < 2) return null;
+  const least = next === null ? null : unsigned(distances[next]);
+  /** @param {string} answer */
+  const hint = (answer) => {
+    if (answer === 'none') return 'An unvisited node has a distance below INF.';
+    const d = distances[Number(answer)];
+    if (least === null || d === 'INF') return `Node ${answer} is at distance INF: no edge has reached it.`;
+    if (unsigned(d) === least) return `Node ${answer} is at distance ${d}, and is not the only unvisited node there.`;
+    return `Node ${answer} is at distance ${d}: an unvisited node has a smaller one.`;
+  };
+  return { ...choice('Which node is visited next? (Choose it here or in the drawing.)', options,
+    next === null ? 'none' : String(next),
+    'the unvisited node with the least distance below INF is visited next, of equal distances the lowest ' +
+      'number; when none is below INF, none is and the run ends', hint), pickNode: true };
 }
 
 /** @typedef {ReturnType<typeof graphLayout>} Layout */

@@ -1,8 +1,10 @@
 // Predict mode: before a step is shown the learner says what comes next,
 // and the answer is checked against the run the programs' functions made.
-// A right answer shows the step; a wrong one says what the step expects
-// and why, in the step's own note, and the learner tries again or reveals
-// it. The score counts the parts answered right at the first try.
+// A right answer shows the step; a wrong one names the rule the step
+// follows (and what the answer in particular misses), the expected answer
+// only after a second wrong try, and nothing of the parts still to come;
+// the learner tries again or reveals it. The score counts the parts
+// answered right at the first try.
 import { el, clear, find } from './dom.js';
 
 /** @typedef {import('./types').Panel} Panel */
@@ -112,7 +114,6 @@ function check(panel, answer) {
   const { predict } = panel;
   const pending = predict.pending;
   if (!pending) return;
-  const step = panel.steps[pending.step];
   const part = pending.parts[pending.part];
   const box = find(panel.view.note.parentElement || document, '.question');
   const feedback = find(box, '.feedback');
@@ -120,8 +121,7 @@ function check(panel, answer) {
   pending.tries++;
   if (!part.accepts(answer)) {
     feedback.className = 'feedback wrong';
-    feedback.textContent = `Not this time: the step expects ${part.expected}. Why: ${step.note}. ` +
-      'Try again, or Reveal the step.';
+    feedback.textContent = wrongText(part, answer, pending.tries);
     return;
   }
   if (pending.tries === 1) predict.right++;
@@ -134,6 +134,20 @@ function check(panel, answer) {
     return;
   }
   settle(panel, pending.step);
+}
+
+/**
+ * What a wrong answer is told: the rule, and what this answer misses; on
+ * the second wrong try and after, the answer itself.
+ * @param {Part} part
+ * @param {string} answer
+ * @param {number} tries the tries so far, this one included
+ */
+export function wrongText(part, answer, tries) {
+  const rule = `The rule: ${part.rule}.`;
+  if (tries >= 2) return `Not this time: the answer is ${part.expected}. ${rule} Give it to go on, or Reveal the step.`;
+  const hint = part.hint ? part.hint(answer) : null;
+  return `Not this time. ${hint ? `${hint} ` : ''}${rule} Try again, or Reveal the step.`;
 }
 
 /**

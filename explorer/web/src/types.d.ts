@@ -21,10 +21,14 @@ export interface Part {
   prompt: string;
   /** the choices, as [value, label]; none for a typed answer */
   options?: [string, string][];
-  /** the right answer as the learner would give it, shown when an answer is wrong */
+  /** the right answer as the learner would give it, shown after a second wrong try */
   expected: string;
   /** whether an answer is right */
   accepts: (answer: string) => boolean;
+  /** the rule the step follows that this part asks about, said on a wrong answer */
+  rule: string;
+  /** what a wrong answer in particular misses (a tie: the rule for ties), or null */
+  hint?: (answer: string) => string | null;
   /** a node picked in the graph's drawing answers it */
   pickNode?: boolean;
 }
