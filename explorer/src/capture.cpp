@@ -102,6 +102,17 @@ std::string read_from(long start)
 
 } // namespace
 
+std::size_t capture_size(const Capture &capture)
+{
+    std::fflush(stdout);
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        cannot("seek in the temporary file");
+    const long end = std::ftell(file);
+    if (end < 0)
+        cannot("seek in the temporary file");
+    return static_cast<std::size_t>(end - capture.start);
+}
+
 std::string capture_so_far(const Capture &capture)
 {
     std::fflush(stdout);

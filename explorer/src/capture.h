@@ -31,6 +31,10 @@ std::string capture_end(const Capture &capture);
 // place and the next write at the file's end.
 std::string capture_so_far(const Capture &capture);
 
+// How many bytes were written since capture_begin, read as capture_so_far
+// leaves the file, without reading them.
+std::size_t capture_size(const Capture &capture);
+
 // Returns what call writes to standard output.
 template <typename Call> std::string printed(Call call)
 {
@@ -45,10 +49,12 @@ template <typename Call> std::string printed_lines(const Call &call, TracedLines
 {
     const Capture capture = capture_begin();
     std::size_t shown = 0; // bytes of output already given to a line
+    // Most lines print nothing: only a grown file is read.
     const LineWatch printing = [&](std::size_t at, std::vector<LineWrite> &writes) {
+        if (capture_size(capture) <= shown)
+            return;
         const std::string so_far = capture_so_far(capture);
-        if (so_far.size() > shown)
-            writes.push_back({at, "output", so_far.substr(shown)});
+        writes.push_back({at, "output", so_far.substr(shown)});
         shown = so_far.size();
     };
     lines = traced_lines(call, printing);

@@ -336,37 +336,55 @@ void cut_loops(const TracedLines &lines, std::size_t from, std::size_t to, Trace
     }
 }
 
-// One frame open at a part's start: its function and its locals' stores.
+// One frame open at a part's start: its function and each local's last
+// store, in the order first stored.
 struct OpenFrame {
     const char *function;
     std::vector<const LocalWrite *> locals;
 };
 
-// The frames open at index from, a frame entered exactly there among them;
-// frames and locals are left at the first change and store past them.
-std::vector<OpenFrame> frames_open_at(const TracedLines &lines, std::size_t from,
-                                      std::size_t &frames, std::size_t &locals)
-{
+// The frames open as a trace is read forward.
+struct FrameReplay {
+    const TracedLines &lines;
     std::vector<OpenFrame> open;
-    const auto keep_stores_before = [&](std::size_t at) {
-        for (; locals < lines.locals.size() && lines.locals[locals].at < at; locals++)
-            if (lines.locals[locals].depth < open.size())
-                open[lines.locals[locals].depth].locals.push_back(&lines.locals[locals]);
-    };
-    for (; frames < lines.frames.size() && lines.frames[frames].at <= from; frames++) {
-        const FrameChange &change = lines.frames[frames];
-        keep_stores_before(change.at);
-        open.resize(change.depth + 1, OpenFrame{"", {}});
-        if (change.function != nullptr)
-            open[change.depth] = {change.function, {}};
+    std::size_t frames = 0; // the first change not read yet
+    std::size_t locals = 0; // the first store not read yet
+
+    void keep_stores_before(std::size_t at)
+    {
+        for (; locals < lines.locals.size() && lines.locals[locals].at < at; locals++) {
+            const LocalWrite &w = lines.locals[locals];
+            if (w.depth >= open.size())
+                continue;
+            std::vector<const LocalWrite *> &kept = open[w.depth].locals;
+            const auto same = std::find_if(
+                kept.begin(), kept.end(), [&](const LocalWrite *k) { return k->local == w.local; });
+            if (same == kept.end())
+                kept.push_back(&w);
+            else
+                *same = &w;
+        }
     }
-    keep_stores_before(from);
-    return open;
-}
 
-} // namespace
+    // Reads on to index from: the frames open there, one entered there
+    // among them, with the stores made before it.
+    void advance(std::size_t from)
+    {
+        for (; frames < lines.frames.size() && lines.frames[frames].at <= from; frames++) {
+            const FrameChange &change = lines.frames[frames];
+            keep_stores_before(change.at);
+            open.resize(change.depth + 1, OpenFrame{"", {}});
+            if (change.function != nullptr)
+                open[change.depth] = {change.function, {}};
+        }
+        keep_stores_before(from);
+    }
+};
 
-TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t to)
+// The part [from, to) of lines, the replay read on to from (froms of
+// successive parts never go back).
+TracedLines slice_from(const TracedLines &lines, std::size_t from, std::size_t to,
+                       FrameReplay &replay)
 {
     TracedLines out;
     to = std::min(to, lines.order.size());
@@ -389,35 +407,44 @@ TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t 
         if (w.at >= from && w.at < to)
             out.writes.push_back({w.at - from, w.slot, w.value});
 
-    std::size_t f = 0;
-    std::size_t l = 0;
-    const std::vector<OpenFrame> open = frames_open_at(lines, from, f, l);
+    replay.advance(from);
+    const std::vector<OpenFrame> &open = replay.open;
     for (std::size_t depth = 0; depth < open.size(); depth++)
         out.frames.push_back({0, depth, open[depth].function});
     // A store is in the frame running at its index: only the running
-    // frame's locals can stand at 0, each once with its last value, in the
-    // order first stored.
-    const std::vector<const LocalWrite *> none;
-    for (const LocalWrite *w : open.empty() ? none : open.back().locals) {
-        const auto at =
-            std::find_if(out.locals.begin(), out.locals.end(),
-                         [&](const LocalWrite &kept) { return kept.local == w->local; });
-        if (at == out.locals.end())
+    // frame's locals can stand at 0.
+    if (!open.empty())
+        for (const LocalWrite *w : open.back().locals)
             out.locals.push_back({0, open.size() - 1, w->local, w->value});
-        else
-            at->value = w->value;
-    }
-    for (; f < lines.frames.size() && lines.frames[f].at < to; f++) {
+    for (std::size_t f = replay.frames; f < lines.frames.size() && lines.frames[f].at < to; f++) {
         FrameChange change = lines.frames[f];
         change.at -= from;
         out.frames.push_back(change);
     }
-    for (; l < lines.locals.size() && lines.locals[l].at < to; l++) {
+    for (std::size_t l = replay.locals; l < lines.locals.size() && lines.locals[l].at < to; l++) {
         LocalWrite w = lines.locals[l];
         w.at -= from;
         out.locals.push_back(std::move(w));
     }
     return out;
+}
+
+} // namespace
+
+TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t to)
+{
+    FrameReplay replay{lines, {}};
+    return slice_from(lines, from, to, replay);
+}
+
+std::vector<TracedLines> cut_lines(const TracedLines &lines,
+                                   const std::vector<std::pair<std::size_t, std::size_t>> &spans)
+{
+    std::vector<TracedLines> parts;
+    FrameReplay replay{lines, {}};
+    for (const auto &span : spans)
+        parts.push_back(slice_from(lines, span.first, span.second, replay));
+    return parts;
 }
 
 std::string json_spans(const std::vector<std::pair<std::size_t, std::size_t>> &spans)

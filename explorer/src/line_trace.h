@@ -182,6 +182,11 @@ std::vector<std::pair<std::size_t, std::size_t>> iteration_spans(const TracedLin
 // Empty when from is not below to.
 TracedLines slice_lines(const TracedLines &lines, std::size_t from, std::size_t to);
 
+// slice_lines for each span in turn, read in one pass: O(size of lines +
+// size of the parts). Each span starts no earlier than the one before.
+std::vector<TracedLines> cut_lines(const TracedLines &lines,
+                                   const std::vector<std::pair<std::size_t, std::size_t>> &spans);
+
 // "[[from,to],...]" of spans.
 std::string json_spans(const std::vector<std::pair<std::size_t, std::size_t>> &spans);
 

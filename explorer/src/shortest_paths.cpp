@@ -274,6 +274,50 @@ std::vector<DrivenCall> driven_calls(const TracedLines &lines)
     return out;
 }
 
+// Where the driver's loop begins each iteration, and where it ends: the
+// first loop of the driver's own file (file 0, where the trace began).
+std::vector<std::size_t> loop_bounds(const TracedLines &whole)
+{
+    for (const TracedLoop &l : whole.loops) {
+        std::size_t file = 0;
+        for (const auto &s : whole.switches)
+            if (s.first <= l.starts.front())
+                file = s.second;
+        if (file == 0) {
+            std::vector<std::size_t> bounds = l.starts;
+            bounds.push_back(l.end);
+            return bounds;
+        }
+    }
+    return {};
+}
+
+// Each driven call's part of the driver's trace, [from, to): from the end
+// of the part before, through the call's return and its line again where
+// the driver goes on there, on to the loop's next bound when one comes
+// before the next call; the last part runs to the trace's end.
+std::vector<std::pair<std::size_t, std::size_t>> driven_parts(const TracedLines &whole,
+                                                              const std::vector<DrivenCall> &made)
+{
+    const std::vector<std::size_t> bounds = loop_bounds(whole);
+    std::vector<std::pair<std::size_t, std::size_t>> parts;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < made.size(); k++) {
+        std::size_t to = made[k].returned;
+        if (to < whole.order.size() && whole.order[to] == whole.order[made[k].entered - 1])
+            to++;
+        const std::size_t next = k + 1 < made.size() ? made[k + 1].entered : whole.order.size();
+        const auto bound = std::lower_bound(bounds.begin(), bounds.end(), to);
+        if (k + 1 == made.size())
+            to = next;
+        else if (bound != bounds.end() && *bound <= next)
+            to = *bound;
+        parts.emplace_back(from, to);
+        from = to;
+    }
+    return parts;
+}
+
 // Runs Marrowfen's dijkstra itself on the graph, traced whole, and gives
 // each call the driver made its part of that trace: the driver's lines
 // since the call before (the seeding's stores, the loop's tests), the
@@ -301,34 +345,9 @@ void walk_driver(const graph_node *graph, DijkstraRun &run)
     const std::vector<DrivenCall> made = driven_calls(whole);
     if (made.size() != calls.size())
         return;
-    // Where the driver's loop begins each iteration and where it ends: the
-    // first loop of the driver's own file.
-    std::vector<std::size_t> starts;
-    for (const TracedLoop &l : whole.loops) {
-        std::size_t file = 0;
-        for (const auto &s : whole.switches)
-            if (s.first <= l.starts.front())
-                file = s.second;
-        if (file == 0) {
-            starts = l.starts;
-            starts.push_back(l.end);
-            break;
-        }
-    }
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < made.size(); k++) {
-        std::size_t to = made[k].returned;
-        if (to < whole.order.size() && whole.order[to] == whole.order[made[k].entered - 1])
-            to++;
-        const std::size_t next = k + 1 < made.size() ? made[k + 1].entered : whole.order.size();
-        const auto start = std::lower_bound(starts.begin(), starts.end(), to);
-        if (k + 1 == made.size())
-            to = next;
-        else if (start != starts.end() && *start <= next)
-            to = *start;
-        calls[k]->lines = slice_lines(whole, from, to);
-        from = to;
-    }
+    std::vector<TracedLines> cut = cut_lines(whole, driven_parts(whole, made));
+    for (std::size_t k = 0; k < cut.size(); k++)
+        calls[k]->lines = std::move(cut[k]);
 }
 
 } // namespace
