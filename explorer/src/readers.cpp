@@ -242,6 +242,30 @@ ReadResult read_matrix(const std::string &text, Matrix &matrix)
     return {};
 }
 
+ReadResult read_word(const std::string &text, const char *what, Word &word)
+{
+    if (text.size() > max_input_bytes)
+        return too_long();
+    const std::vector<Line> lines = split_lines(text);
+    word = Word{};
+    for (const Line &line : lines) {
+        const std::vector<Token> tokens = tokens_of(line.text);
+        if (skipped(tokens))
+            continue;
+        for (const Token &token : tokens) {
+            if (word.line != 0)
+                return fail({line.number, token.column}, std::string("expected nothing after ") +
+                                                             what + ", found " +
+                                                             quoted(token.text));
+            word = {token.text, line.number, token.column};
+        }
+    }
+    if (word.line == 0)
+        return fail(end_place(lines, text),
+                    std::string("expected ") + what + ", found the end of the input");
+    return {};
+}
+
 ReadResult read_source(const std::string &text, std::uint32_t count, std::uint32_t &source)
 {
     const std::string expected =

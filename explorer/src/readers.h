@@ -62,6 +62,17 @@ ReadResult read_strings(const std::string &text, std::vector<std::string> &strin
 ReadResult read_string_arguments(const std::vector<std::string> &arguments,
                                  std::vector<std::string> &strings);
 
+// One word of the input and where it starts.
+struct Word {
+    std::string text;
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+
+// Reads exactly one whitespace-separated word, what naming it in messages
+// ("a program's name"); blank and '#' lines around it are skipped.
+ReadResult read_word(const std::string &text, const char *what, Word &word);
+
 // text as it can be quoted in a message, as the learner typed it:
 // printable ASCII and well-formed UTF-8 characters as they are, every other
 // byte (control bytes, stray bytes, and the quote and backslash) as \xHH;

@@ -81,8 +81,8 @@ Outcome run_program(const Request &request)
                 "expected one program's name, found " + std::to_string(request.arguments.size()) +
                     " arguments"};
     const char *name = nullptr;
-    const ReadResult read =
-        read_program(request.from_arguments ? request.arguments[0] : request.text, name);
+    const ReadResult read = read_program(
+        request.from_arguments ? request.arguments[0] : request.text, request.from_arguments, name);
     if (!read.ok())
         return refused(read);
     const ProgramRun run = record_program(name);

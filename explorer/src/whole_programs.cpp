@@ -7,7 +7,6 @@
 #include "line_trace.h"
 #include "programs.h"
 
-#include <cctype>
 
 namespace
 {
@@ -44,30 +43,23 @@ std::string walkable_programs()
     return out;
 }
 
-ReadResult read_program(const std::string &text, const char *&name)
+ReadResult read_program(const std::string &text, bool argument, const char *&name)
 {
-    std::size_t first = 0;
-    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first])) != 0)
-        first++;
-    std::size_t end = text.size();
-    while (end > first && std::isspace(static_cast<unsigned char>(text[end - 1])) != 0)
-        end--;
-    const std::string word = text.substr(first, end - first);
-    const WholeProgram *program = find_program(word);
+    Word word{text, 0, 0};
+    if (!argument) {
+        const ReadResult read = read_word(text, "a program's name", word);
+        if (!read.ok())
+            return read;
+    }
+    const WholeProgram *program = find_program(word.text);
     if (program == nullptr) {
-        std::size_t line = 1;
-        std::size_t column = 1;
-        for (std::size_t i = 0; i < first; i++) {
-            column++;
-            if (text[i] == '\n') {
-                line++;
-                column = 1;
-            }
-        }
-        return {(word.empty() ? std::string("expected a program's name, found nothing")
-                              : "expected a program's name, found " + quoted(word)) +
-                    ": one of " + walkable_programs(),
-                line, column};
+        const std::string what = "expected a program's name, found " + quoted(word.text) +
+                                 ": one of " + walkable_programs();
+        if (argument)
+            return {what};
+        return {"line " + std::to_string(word.line) + ", column " + std::to_string(word.column) +
+                    ": " + what,
+                word.line, word.column};
     }
     name = program->name;
     return {};

@@ -24,8 +24,10 @@ struct ProgramRun {
 // The programs that can be walked, "Orrinvale, Ketterby, ..., Hestergrove".
 std::string walkable_programs();
 
-// Reads one program's name (surrounding blanks allowed) from text.
-ReadResult read_program(const std::string &text, const char *&name);
+// Reads one program's name: the whole of an argument, or the one word of
+// text (blank and '#' lines around it skipped), a message naming its line
+// and column.
+ReadResult read_program(const std::string &text, bool argument, const char *&name);
 
 // Runs the named program's main; name is one read_program accepted.
 ProgramRun record_program(const char *name);

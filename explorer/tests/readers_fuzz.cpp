@@ -56,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(one.size() <= max_string_length && one.find('\0') == std::string::npos,
               "string out of range");
 
+    Word word;
+    const ReadResult w = read_word(text, "a name", word);
+    check(w.ok() ? !word.text.empty() && word.line >= 1 && word.column >= 1 : well_placed(w.error),
+          "word empty or message without a place");
+
     // The whole way through the recorder, kept small so each run is quick:
     // the matrix from the first bytes with source 0, the input's first line
     // as keys, strings and integers.

@@ -286,6 +286,32 @@ TEST(ReadIntegerArguments, NamesTheArgument)
     EXPECT_EQ(values, (std::vector<std::int32_t>{-5, 0}));
 }
 
+TEST(ReadWord, TakesOneWordAndNamesWhereAnyOtherIs)
+{
+    const struct {
+        const char *text;
+        const char *error; // "" for the word read
+        std::size_t line, column;
+    } cases[] = {
+        {"Ketterby", "", 1, 1},
+        {"\n# the walk\n  Ketterby \r\n\n", "", 3, 3},
+        {"", "line 1, column 1: expected a name, found the end of the input", 1, 1},
+        {" \n\t\n", "line 3, column 1: expected a name, found the end of the input", 3, 1},
+        {"Ketterby\n  Fallowick",
+         "line 2, column 3: expected nothing after a name, found 'Fallowick'", 2, 3},
+        {"a b", "line 1, column 3: expected nothing after a name, found 'b'", 1, 3},
+    };
+    for (const auto &c : cases) {
+        Word word;
+        const ReadResult read = read_word(c.text, "a name", word);
+        EXPECT_EQ(read.error, c.error) << c.text;
+        if (read.ok())
+            EXPECT_EQ(word.text, "Ketterby");
+        EXPECT_EQ(read.ok() ? word.line : read.line, c.line) << c.text;
+        EXPECT_EQ(read.ok() ? word.column : read.column, c.column) << c.text;
+    }
+}
+
 class BadStrings : public testing::TestWithParam<BadInput>
 {
 };
