@@ -631,13 +631,25 @@ export default async function motion() {
       JSON.stringify(each.names));
     }
     await page.click('#tab-dijkstra');
-    // The printable page.
+    // The printable page, saved from the page in dark mode: light, as
+    // paper is, with the legend.
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    const legend = await page.$$eval('#panel-dijkstra .legend li', (list) => list.map((li) => li.textContent));
     await page.select('#dijkstra-save-all-format', 'page');
     coming = nextDownload();
     await page.click('#dijkstra-save-all');
     const sheet = await coming;
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
     const handout = await open(null, { allowed: 'file:' });
+    await handout.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
     await handout.goto(pathToFileURL(sheet.file).href);
+    const paper = await handout.evaluate(() => ({ body: getComputedStyle(document.body).backgroundColor,
+      legend: [...document.querySelectorAll('.legend li')].map((li) => li.textContent),
+      // The dark look's paper and ink, anywhere in the page (its drawings'
+      // looks are in their style elements).
+      dark: (document.documentElement.outerHTML.match(/rgb\(13, 17, 23\)|rgb\(230, 237, 243\)/g) || []).length }));
+    checkSame(paper, { body: 'rgb(255, 255, 255)', legend, dark: 0 },
+      'saved from a dark page, the printable page is light, drawings and all, and carries the legend');
     const content = await handout.evaluate(() => [...document.querySelectorAll('section')].map((s) => ({
       heading: s.querySelector('h2').textContent, note: [...s.querySelectorAll('.note p, .note li')].map((p) => p.textContent),
       drawings: s.querySelectorAll('svg').length })));

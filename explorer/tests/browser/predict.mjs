@@ -188,7 +188,8 @@ export default async function predict() {
                 (list.find((o) => o.value === v) || { textContent: v }).textContent, wanted);
               const answerToken = new RegExp(`(^|[^\\w=-])${shownAnswer.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}($|[^\\w=])`);
               check(/^Not this time\. .*The rule: .+\. Try again, or Reveal the step\.$/.test(feedback) &&
-                !answerToken.test(told), `${where}, step ${shown + 1}: a wrong answer names the rule, not the answer`,
+                (shownAnswer === '' || !answerToken.test(told)),
+              `${where}, step ${shown + 1}: a wrong answer names the rule, not the answer`,
               feedback);
               await page.focus(`#${command}-answer`);
               await page.$eval(`#${command}-answer`, (e) => { e.value = ''; });
@@ -224,13 +225,28 @@ export default async function predict() {
         const score = await text(page, `#panel-${command} .score`);
         checkSame(score, `Final score: ${right} of ${asked} right at the first try`, `${where}: the final score`);
       }
-      // The exercise's link, opened anew, starts in predict mode with its input.
+      // The exercise's link, opened anew, starts in predict mode with its
+      // input and its level chosen; it opens there without its tab too.
       const link = await page.evaluate(() => location.href);
       const input = await value(page, `#${command}-input`);
+      const level = await value(page, `#${command}-level`);
       const fresh = await open(link);
-      const again = await fresh.evaluate((c) => ({ input: document.getElementById(`${c}-input`).value,
-        pressed: document.querySelector(`#panel-${c} .predict-toggle`).getAttribute('aria-pressed') }), command);
-      checkSame(again, { input, pressed: 'true' }, `${command}: the exercise's link opens in predict mode with its input`);
+      const shown = (c) => ({ input: document.getElementById(`${c}-input`).value,
+        level: document.getElementById(`${c}-level`).value,
+        pressed: document.querySelector(`#panel-${c} .predict-toggle`).getAttribute('aria-pressed') });
+      const again = await fresh.evaluate(shown, command);
+      checkSame(again, { input, level, pressed: 'true' },
+        `${command}: the exercise's link opens in predict mode with its input and its level (${level})`);
+      if (command === 'dijkstra') {
+        const untabbed = await open(link.replace('tab=dijkstra&', '').replace(/step=\d+/, 'step=3'));
+        const opened = { ...await untabbed.evaluate(shown, command), ...await untabbed.evaluate((c) => ({
+          hidden: document.getElementById(`panel-${c}`).hidden,
+          counter: document.getElementById(`${c}-counter`).textContent }), command) };
+        const step = 3;
+        check(!opened.hidden && opened.input === input && opened.counter.startsWith(`Step ${step} of`),
+          `a link with no tab opens the first tab at its step (${step})`, JSON.stringify(opened));
+        await untabbed.close();
+      }
       // With a question on screen and the lesson open, axe finds nothing.
       await fresh.focus(`#${command}-first`);
       await fresh.keyboard.press('Enter');
@@ -246,6 +262,28 @@ export default async function predict() {
         .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
       check(violations.length === 0, `${command}: axe, a question and the lesson on screen: no violation`,
         violations.join('\n'));
+      // A lesson taller than its box says there is more below until it is
+      // scrolled to its end; each example opens in the tab as its input.
+      const more = await fresh.$eval(`#${command}-lesson`, async (aside) => {
+        const tall = aside.scrollHeight > aside.clientHeight;
+        const before = aside.hasAttribute('data-more') && getComputedStyle(aside.querySelector('.more')).display !== 'none';
+        aside.scrollTop = aside.scrollHeight;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        return { tall, before, after: aside.hasAttribute('data-more'),
+          runs: aside.querySelectorAll('pre[data-run] + button.lesson-run').length,
+          examples: aside.querySelectorAll('pre[data-run]').length };
+      });
+      check(more.before === more.tall && !more.after && more.runs === more.examples && more.runs > 0,
+        `${command}: the lesson says "More below" while it is scrolled short of its end (it is ${more.tall ? '' : 'not '}` +
+        `taller than its box), and each of its ${more.examples} examples has a control to open it`, JSON.stringify(more));
+      await fresh.$eval(`#${command}-lesson .lesson-run`, (b) => b.click());
+      await fresh.waitForFunction((c) => document.getElementById(`${c}-counter`).textContent.startsWith('Step 1 of'),
+        {}, command);
+      const opened = await fresh.$eval(`#${command}-input`, (e) => e.value);
+      const expected = { dijkstra: '0 1 5\n-1 0 -1\n-1 -10 0\n', avl: '30 20 10\n', convert: '1101\n10a1\n',
+        binary: '6 -5\n' }[command];
+      checkSame(opened, expected, `${command}: the lesson's first example opens in the tab as its input`);
+      await fresh.close();
     });
   }
 }

@@ -243,18 +243,22 @@ export default async function program({ page }) {
       'a typed name with blanks around it runs that program, and the picker follows');
     const kept = { hash: await page.evaluate(() => location.hash), view: await page.evaluate(programView),
       svg: await page.$eval('#program-svg', (s) => s.innerHTML) };
-    for (const [typed, found] of [['Nowhere\n', "found 'Nowhere'"], ['orrinvale\n', "found 'orrinvale'"],
-      ['   \n', 'found nothing'], ['Ketterby Fallowick\n', "found 'Ketterby Fallowick'"]]) {
+    // Each message names the line and column of what was found there.
+    const oneOf = `: one of ${names.join(', ')}`;
+    for (const [typed, said] of [['Nowhere\n', `line 1, column 1: expected a program's name, found 'Nowhere'${oneOf}`],
+      ['orrinvale\n', `line 1, column 1: expected a program's name, found 'orrinvale'${oneOf}`],
+      ['   \n', 'line 2, column 1: expected a program\'s name, found the end of the input'],
+      ['\n\n   Nowhere\n', `line 3, column 4: expected a program's name, found 'Nowhere'${oneOf}`],
+      ['Ketterby Fallowick\n', 'line 1, column 10: expected nothing after a program\'s name, found \'Fallowick\'']]) {
       await page.$eval('#program-input', (e, t) => { e.value = t; }, typed);
       await page.click('#program-run');
       const error = await text(page, '#program-error');
       const after = { hash: await page.evaluate(() => location.hash), view: await page.evaluate(programView),
         svg: await page.$eval('#program-svg', (s) => s.innerHTML) };
-      check(error.startsWith('expected a program\'s name, ') && error.includes(found) &&
-        error.endsWith(`one of ${names.join(', ')}`) &&
+      check(error === said &&
         await page.$eval('#program-input', (e) => e.getAttribute('aria-invalid')) === 'true' &&
         JSON.stringify(after) === JSON.stringify(kept) && await value(page, '#program-pick') === 'Wendlecrest',
-      `${JSON.stringify(typed)}: the recorder's message names what was found and the five programs; the run, ` +
+      `${JSON.stringify(typed)}: the recorder's message names where and what was found (${said}); the run, ` +
         'the picker and the address stay as they were', error);
     }
     await page.select('#program-pick', 'Orrinvale');

@@ -13,9 +13,9 @@ test('a written fragment reads back as the same run', () => {
       for (const source of [null, '0', '1', ' 25 ', 'x']) {
         for (const step of [0, 1, 9999]) {
           for (const predict of [false, true]) {
-            for (const line of [null, 1, 358]) {
-              const hash = writeFragment({ tab, ran: { input, source, step, line, predict } });
-              assert.deepEqual(readFragment(hash, tabs), { tab, input, source, step, line, predict }, hash);
+            for (const [line, level] of [[null, null], [1, 0], [358, 7]]) {
+              const hash = writeFragment({ tab, ran: { input, source, step, line, predict, level } });
+              assert.deepEqual(readFragment(hash, tabs), { tab, input, source, step, line, predict, level }, hash);
             }
           }
         }
@@ -26,18 +26,22 @@ test('a written fragment reads back as the same run', () => {
 
 test('a link made before this page keeps opening the same run', () => {
   assert.deepEqual(readFragment('#tab=dijkstra&source=1&step=4&input=0+7%0A-1+0%0A', tabs),
-    { tab: 'dijkstra', input: '0 7\n-1 0\n', source: '1', step: 3, line: null, predict: false });
+    { tab: 'dijkstra', input: '0 7\n-1 0\n', source: '1', step: 3, line: null, predict: false, level: null });
   assert.equal(writeFragment({ tab: 'avl', ran: { input: '30 20 10\n', source: null, step: 2 } }),
     '#tab=avl&step=3&input=30+20+10%0A');
   assert.equal(writeFragment({ tab: 'binary' }), '#tab=binary');
 });
 
-test('steps that are no whole number from 1 read as the first, such lines as none; an unknown tab as nothing', () => {
+test('steps that are no whole number from 1 read as the first, such lines and levels as none; an unknown tab as nothing', () => {
   for (const step of ['0', '-1', '1.5', 'x', '', '1e400']) {
     assert.equal(readFragment(`#tab=avl&step=${step}`, tabs)?.step, 0, step);
     assert.equal(readFragment(`#tab=avl&step=2&line=${step}`, tabs)?.line, null, step);
+    assert.equal(readFragment(`#tab=avl&step=2&level=${step}`, tabs)?.level, null, step);
   }
-  for (const hash of ['', '#', '#tab=', '#tab=Dijkstra', '#tab=toString', '#step=2']) {
+  for (const hash of ['', '#', '#tab=', '#tab=Dijkstra', '#tab=toString', '#source=2', '#tab=x&step=2']) {
     assert.equal(readFragment(hash, tabs), null, hash);
   }
+  // A step and no tab: the first tab at that step.
+  assert.deepEqual(readFragment('#step=2', tabs), { tab: 'dijkstra', input: null, source: null, step: 1, line: null,
+    predict: false, level: null });
 });

@@ -9,6 +9,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { lessonInput } from '../../web/src/lesson_input.js';
 
 const lessons = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'web', 'lessons');
 
@@ -31,6 +32,12 @@ test('each lesson\'s examples are the runs they show', () => {
       const printed = execFileSync(process.env.EXPLORE, unescape(run).split(' '),
         { input: input === undefined ? '' : unescape(input), encoding: 'utf8' });
       assert.equal(unescape(shown), printed, `${file}: ${unescape(run)}`);
+      // Opened in its tab, the example's input makes the same run.
+      const command = unescape(run).split(' ')[0];
+      const opened = lessonInput(command, unescape(run), input === undefined ? null : unescape(input));
+      const again = execFileSync(process.env.EXPLORE, [command, '--source', String(opened.source)],
+        { input: opened.text, encoding: 'utf8' });
+      assert.equal(again, printed, `${file}: ${unescape(run)}, opened in its tab as ${JSON.stringify(opened)}`);
     }
   }
 });

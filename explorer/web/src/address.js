@@ -10,12 +10,13 @@
  * @property {number} step from 0
  * @property {number | null} line the walked line's number in the step, from 1; null for the step whole
  * @property {boolean} predict the run is worked in predict mode
+ * @property {number | null} level the exercise level the input was made for, from 0; null for none
  */
 
 /**
  * The fragment for a place; a tab alone when nothing has run.
  * @param {{ tab: string, ran?: { input: string | null, source: string | null, step: number, line?: number | null,
- *   predict?: boolean } }} place
+ *   predict?: boolean, level?: number | null } }} place
  */
 export function writeFragment(place) {
   const parameters = new URLSearchParams();
@@ -25,28 +26,33 @@ export function writeFragment(place) {
     parameters.set('step', String(place.ran.step + 1));
     if (place.ran.line) parameters.set('line', String(place.ran.line));
     if (place.ran.predict) parameters.set('mode', 'predict');
+    if (typeof place.ran.level === 'number') parameters.set('level', String(place.ran.level + 1));
     if (place.ran.input !== null) parameters.set('input', place.ran.input);
   }
   return `#${parameters.toString()}`;
 }
 
 /**
- * The place a fragment names, or null when it names no tab of tabs. A
- * step that is not a whole number from 1 reads as the first; a line that
- * is not one reads as none (the step whole, as a link from before lines
- * were linked opens).
+ * The place a fragment names, or null when it names no tab of tabs; one
+ * that names a step and no tab is on the first tab. A step, a line or a
+ * level that is not a whole number from 1 reads as the first step, the
+ * step whole (as a link from before lines were linked opens) and no level.
  * @param {string} hash
  * @param {string[]} tabs
  * @returns {Place | null}
  */
 export function readFragment(hash, tabs) {
   const parameters = new URLSearchParams(hash.replace(/^#/, ''));
-  const tab = parameters.get('tab');
+  const tab = parameters.get('tab') ?? (parameters.has('step') ? tabs[0] : null);
   if (tab === null || !tabs.includes(tab)) return null;
-  const step = Number(parameters.get('step'));
-  const line = Number(parameters.get('line'));
+  /** @param {string} name */
+  const counted = (name) => {
+    const n = Number(parameters.get(name));
+    return parameters.has(name) && Number.isInteger(n) && n >= 1 ? n : null;
+  };
+  const step = counted('step');
+  const level = counted('level');
   return { tab, input: parameters.get('input'), source: parameters.get('source'),
-    step: Number.isInteger(step) && step >= 1 ? step - 1 : 0,
-    line: parameters.has('line') && Number.isInteger(line) && line >= 1 ? line : null,
-    predict: parameters.get('mode') === 'predict' };
+    step: step === null ? 0 : step - 1, line: counted('line'), predict: parameters.get('mode') === 'predict',
+    level: level === null ? null : level - 1 };
 }

@@ -98,7 +98,7 @@ function run(panel, how = {}) {
   clearProblem(panel);
   const keep = how.keepStep ? panel.index : 0;
   panel.data = data;
-  panel.ran = { text, source };
+  panel.ran = { text, source, level: how.level ?? null };
   panel.call = null;
   panel.line = null;
   panel.steps = panel.technique.steps(data);
@@ -625,6 +625,7 @@ function address(panel) {
     step: panel.index,
     line: panel.line && panel.steps.length ? lineNumber(callsOf(panel)(panel.index), panel.line).at : null,
     predict: panel.predict.on,
+    level: ran.level,
   } : undefined });
 }
 
@@ -668,7 +669,11 @@ function applyAddress() {
   const step = wanted ? wanted.step : 0;
   const line = wanted ? wanted.line : null;
   const predict = wanted ? wanted.predict : false;
-  if (run(panel, { step, line, predict }) || panel.data) return;
+  // The exercise's level, when the input was made for one, is chosen again.
+  const level = wanted && wanted.level !== null && wanted.level < panel.technique.exercises.length ? wanted.level : null;
+  const levels = /** @type {HTMLSelectElement | null} */ (document.getElementById(`${panel.command}-level`));
+  if (levels && level !== null) levels.value = String(level);
+  if (run(panel, { step, line, predict, level }) || panel.data) return;
   const typed = panel.input.value;
   const source = panel.sourceInput ? panel.sourceInput.value : '0';
   panel.input.value = panel.builtin;
@@ -717,12 +722,13 @@ function selectTab(command, focus, mode) {
  * @param {string} text
  * @param {number} source
  * @param {boolean} [predict]
+ * @param {number | null} [level] the exercise level the input was made for
  */
-function load(panel, text, source, predict) {
+function load(panel, text, source, predict, level = null) {
   if (!recorder) return;
   panel.input.value = text;
   if (panel.sourceInput) panel.sourceInput.value = String(source);
-  run(panel, { history: 'push', predict });
+  run(panel, { history: 'push', predict, level });
 }
 
 /** @param {Panel} panel */
@@ -735,9 +741,10 @@ function setUpExercises(panel) {
   button.id = `${panel.command}-exercise`;
   button.disabled = true;
   button.addEventListener('click', () => {
-    const [, make, source] = panel.technique.exercises[Number(level.value) || 0];
+    const k = Number(level.value) || 0;
+    const [, make, source] = panel.technique.exercises[k];
     panel.view.examples.value = '';
-    load(panel, make(), source || 0, true);
+    load(panel, make(), source || 0, true, k);
   });
 }
 
@@ -833,7 +840,10 @@ function setUpPanel(technique) {
   });
   setUpExamples(panel);
   setUpExercises(panel);
-  setUpLesson(panel);
+  setUpLesson(panel, (text, source) => {
+    panel.view.examples.value = '';
+    load(panel, text, source);
+  });
   setUpPredict(panel, (on) => {
     panel.predict.on = on;
     panel.predict.pending = null;

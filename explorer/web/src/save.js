@@ -172,15 +172,17 @@ const CHUNK = 100;
  * @param {Panel} panel
  * @param {(k: number) => string} prefix
  * @param {(done: number) => void} progress
+ * @param {boolean} light in the light look, whatever the system's (for paper)
  * @returns {Promise<string[] | null>}
  */
-async function everyDrawing(panel, prefix, progress) {
+async function everyDrawing(panel, prefix, progress, light) {
   const { svg } = panel.view;
   const { steps, data } = panel;
   const hidden = /** @type {SVGSVGElement} */ (svg.cloneNode(false));
   for (const name of ['id', 'tabindex', 'role', 'aria-roledescription']) hidden.removeAttribute(name);
   hidden.setAttribute('aria-hidden', 'true');
   hidden.classList.add('drawing-copy');
+  if (light) hidden.classList.add('light-look');
   svg.after(hidden);
   /** @type {string[]} */
   const files = [];
@@ -211,13 +213,24 @@ async function everyDrawing(panel, prefix, progress) {
 const escaped = (text) => text.replace(/[&<>"]/g, (c) => `&${{ '&': 'amp', '<': 'lt', '>': 'gt', '"': 'quot' }[c]};`);
 
 /**
- * One page with every step's drawing and note, to print as a handout.
+ * One page with the legend and every step's drawing and note, to print as
+ * a handout: light, as paper is, in a dark page too.
  * @param {Panel} panel
- * @param {string[]} drawings
+ * @param {string[]} drawings drawn in the light look
  */
 function printablePage(panel, drawings) {
   const tab = find(document, `#tab-${panel.command} .long`).textContent || panel.command;
-  const body = getComputedStyle(document.body);
+  const probe = el(document.body, 'div', { class: 'light-look' });
+  const body = getComputedStyle(probe);
+  const [ink, paper] = [body.color, body.backgroundColor];
+  probe.remove();
+  // The legend as the light look draws it.
+  const { legend } = panel.view;
+  legend.classList.add('light-look');
+  const samples = styledCopy(legend);
+  legend.classList.remove('light-look');
+  samples.removeAttribute('id');
+  samples.removeAttribute('class');
   const total = panel.steps.length;
   const steps = panel.steps.map((step, k) => {
     const note = step.list
@@ -227,11 +240,15 @@ function printablePage(panel, drawings) {
   });
   const input = panel.ran ? panel.ran.text : '';
   return `<!doctype html>\n<html lang="en"><head><meta charset="utf-8"><title>Explorer: ${escaped(tab)}, every step</title>` +
-    `<style>body{margin:1.5rem;font:14px/1.45 system-ui,sans-serif;color:${body.color};background:${body.backgroundColor}}` +
+    `<style>:root{color-scheme:light}body{margin:1.5rem;font:14px/1.45 system-ui,sans-serif;color:${ink};` +
+    `background:${paper}}` +
     'h1{font-size:1.3rem}h2{font-size:1rem;margin:0 0 .3rem}section{break-inside:avoid;margin:0 0 1.5rem}' +
     '.note{font-family:ui-monospace,monospace}.note p,.note ul{margin:0 0 .4rem}svg{display:block;max-width:100%;height:auto}' +
+    '.legend{list-style:none;padding:0;margin:0 0 1.5rem;display:flex;flex-wrap:wrap;gap:.3rem 1.2rem}' +
+    '.legend li{display:flex;align-items:center;gap:.4rem}.legend svg{width:34px;height:18px}' +
     'pre{white-space:pre-wrap}*{print-color-adjust:exact;-webkit-print-color-adjust:exact}</style></head>\n<body>' +
-    `<h1>Explorer: ${escaped(tab)}, every step</h1><h2>The input</h2><pre>${escaped(input)}</pre>\n${steps.join('\n')}` +
+    `<h1>Explorer: ${escaped(tab)}, every step</h1><h2>The input</h2><pre>${escaped(input)}</pre>\n` +
+    `<h2>What the marks mean</h2><ul class="legend">${samples.innerHTML}</ul>\n${steps.join('\n')}` +
     '\n</body></html>\n';
 }
 
@@ -294,7 +311,7 @@ export function setUpSave(panel) {
       const digits = Math.max(String(total).length, 2);
       const zipped = allFormat.value === 'zip';
       const drawings = await everyDrawing(panel, zipped ? () => 's' : (k) => `s${k}-`,
-        (done) => { said.textContent = `Drawn ${done} of ${plural(total, 'step')}\u2026`; });
+        (done) => { said.textContent = `Drawn ${done} of ${plural(total, 'step')}\u2026`; }, !zipped);
       if (!drawings) {
         said.textContent = 'A new run came before every step was drawn: nothing was saved.';
       } else if (zipped) {

@@ -181,7 +181,8 @@ export interface Panel {
   walk: Walk;
   /** the last run that read correctly */
   data: Run | null;
-  ran: { text: string; source: string } | null;
+  /** the input and source of the last good run, and the exercise level it was made for (null for none) */
+  ran: { text: string; source: string; level: number | null } | null;
   builtin: string;
   /** the call chosen in the code pane, null for the step's main call */
   call: number | null;
@@ -230,4 +231,6 @@ export interface RunHow {
   line?: number | null;
   /** predict mode on for the new run */
   predict?: boolean;
+  /** the exercise level the input was made for */
+  level?: number | null;
 }
