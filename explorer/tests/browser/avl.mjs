@@ -123,6 +123,27 @@ export default async function avl({ page }) {
       'every avl_node in memory at the last step is the tree print_tree prints');
   });
 
+  await group('readable: 32-bit keys on a five-node tree, unzoomed and zoomed, at 1280 and 390 px', async () => {
+    for (const [width, height] of [[1280, 800], [390, 844]]) {
+      const small = await open(address, { width, height });
+      const where = `${width} x ${height}`;
+      await small.click('#tab-avl');
+      await setInput(small, 'avl', '-2147483648 2147483647 0 -1 1000000000\n');
+      await small.click('#avl-run');
+      await small.click('#avl-last');
+      const fits = (v) => v.circles.every((c) => c.labelBox && c.labelBox.w <= 2 * c.r - 2);
+      let view = await small.evaluate(readStep, 'avl');
+      check(view.circles.length > 0 && fits(view) && Math.min(...view.fontSizes) >= 11,
+        `${where}: every key drawn (${view.circles.length} of 5) is labelled inside its circle, no text under 11 px`,
+        JSON.stringify(view.circles.map((c) => [c.label, c.r, c.labelBox && c.labelBox.w])));
+      for (let k = 0; k < 3; k++) await small.click('#avl-zoom .zoom-in');
+      view = await small.evaluate(readStep, 'avl');
+      check(view.circles.length > 0 && fits(view), `${where}, zoomed in: each label still inside its circle`,
+        JSON.stringify(view.circles.map((c) => [c.label, c.r, c.labelBox && c.labelBox.w])));
+      await small.close();
+    }
+  });
+
   // 1,000 keys: timed from Run to the drawing laid out (reported, never
   // asserted), then read at the last step, fitted, zoomed and panned.
   await group('readable: 1,000 keys at 1280 and 390 px', async () => {

@@ -20,6 +20,10 @@ import { randomInt, range } from './random.js';
 /** @typedef {AvlRun['steps'][number]} AvlStep */
 /** @typedef {Map<number, AvlNode>} Tree */
 
+// The width of a key's character (a digit or '-') in ems, with room to
+// spare: a label sized by it fits its circle.
+const GLYPH = 0.7;
+
 // A copy of the whole tree every SNAPSHOT steps, so that any step's tree
 // is near one: a run keeps what each step changed, not the tree again.
 const SNAPSHOT = 64;
@@ -287,11 +291,12 @@ function drawTree(drawing, step, tree, moment, previous) {
   const zoom = moment.zoom || freshZoom();
   const fit = Math.min((width - 20) / columns, 60);
   const widest = places.reduce((m, p) => Math.max(m, String(p.node[0]).length), 1);
-  const maxScale = Math.max(60, 0.62 * 13 * widest + 30);
+  const maxScale = Math.max(60, GLYPH * 13 * widest + 30);
   // Unless zoomed, a tree too wide to read whole is drawn where its keys
   // can be read, around the step's key; Fit shows the whole shape.
-  const readable = Math.max(34, 0.62 * 13 * Math.min(widest, 6) + 10);
-  const scale = clamp(zoom.scale || Math.max(fit, Math.min(readable, 60)), fit, maxScale);
+  // Readable is where the longest key fits its circle at the 11 px floor.
+  const readable = Math.max(34, GLYPH * 11 * widest + 12);
+  const scale = clamp(zoom.scale || Math.max(fit, readable), fit, maxScale);
   const span = columns * scale;
   const column = new Map(places.map((p, c) => [p.node[0], c]));
   const focusKey = step.rotation ? step.lifted : step.key;
@@ -341,10 +346,12 @@ function drawTree(drawing, step, tree, moment, previous) {
         class: `link-line${newLinks.has(`${key}-${child}`) ? ' new' : ''}`, 'data-from': key, 'data-to': child });
     }
     if (!visible(px)) continue;
+    // The circle grows to hold its key at 13 px, short of the next column;
+    // the text shrinks to fit it, down to 11 px.
     const label = String(key);
-    const need = (0.62 * 13 * label.length + 6) / 2;
-    const r = clamp(Math.max(Math.min(17, scale * 0.45), Math.min(need, scale * 0.46)), 2.5, 60);
-    const size = Math.min(13, (2 * r - 4) / (0.62 * label.length));
+    const need = (GLYPH * 13 * label.length + 6) / 2;
+    const r = clamp(Math.max(Math.min(17, scale * 0.45), Math.min(need, scale * 0.48)), 2.5, 60);
+    const size = Math.min(13, (2 * r - 6) / (GLYPH * label.length));
     const classes = ['node'];
     if (key === added) classes.push('added');
     if (step.rotation && key === step.lifted) classes.push('lifted');
@@ -352,7 +359,9 @@ function drawTree(drawing, step, tree, moment, previous) {
     const group = svg(nodes, 'g', { class: classes.join(' '), 'data-key': key });
     svg(group, 'circle', { cx: px.toFixed(1), cy: y(level), r: r.toFixed(1) });
     if (size >= 11) {
-      svg(group, 'text', { x: px.toFixed(1), y: y(level), class: 'label', 'font-size': size.toFixed(1) }, label);
+      // The page's rules set a drawing's text size, so a smaller one is a class.
+      svg(group, 'text', { x: px.toFixed(1), y: y(level), class: size >= 13 ? 'label' : `label size-${Math.floor(size)}` },
+        label);
       if (scale >= 28) svg(group, 'text', { x: px.toFixed(1), y: y(level) + r + 13, class: 'height' }, `h ${heightOf}`);
     } else {
       hidden++;

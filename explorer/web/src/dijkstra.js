@@ -354,7 +354,7 @@ function drawGraph(drawing, data, state, widest, moment) {
       'choose it for an edge');
     const [x, y] = places[i];
     svg(group, 'circle', { cx: x.toFixed(1), cy: y.toFixed(1), r });
-    svg(group, 'text', { x: x.toFixed(1), y: y.toFixed(1), class: 'label', 'font-size': r < 13 ? 11 : 13 }, String(i));
+    svg(group, 'text', { x: x.toFixed(1), y: y.toFixed(1), class: r < 13 ? 'label size-11' : 'label' }, String(i));
     const box = boxes[i];
     svg(group, 'rect', { x: box.x.toFixed(1), y: box.y.toFixed(1), width: box.width.toFixed(1),
       height: box.height, rx: 3, class: 'dist-box' });
