@@ -720,9 +720,18 @@ export default async function motion() {
           checkSame(seen, [pane === 'code', pane === 'memory'], `${where}: ${key} shows the ${pane} pane, whole in the window`);
           if (scheme === 'light' && command === 'dijkstra') await page.screenshot({ path: path.join(shots, `present-${pane}-1280x720.png`) });
         }
+        const hint = () => page.evaluate((c) => {
+          const bar = document.querySelector(`#panel-${c} .present-bar`);
+          return [bar.querySelector('.present-keys').textContent.replace(/\s+/g, ' ').split(', ').pop(),
+            bar.querySelector('.present-said').textContent];
+        }, command);
+        const shownHint = await hint();
         await page.keyboard.press('Escape');
         const paneGone = await page.evaluate((c) => !document.getElementById(`${c}-memory`).checkVisibility() &&
           document.documentElement.classList.contains('presenting'), command);
+        checkSame([shownHint, await hint()], [['Esc closes the memory', ''],
+          ['Esc leaves', 'The memory pane is closed; Esc again leaves presenting.']],
+        `${where}: the bar says what Escape does, and says so when it closes the pane`);
         await page.keyboard.press('Escape');
         const left = await page.evaluate((c) => ({ on: document.documentElement.classList.contains('presenting'),
           header: document.querySelector('header').checkVisibility(), code: document.getElementById(`${c}-code`).checkVisibility(),

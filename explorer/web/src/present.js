@@ -1,7 +1,8 @@
 // The presenting view, for a projector: the drawing and the step's note
 // fill the window in large type, the controls come down to the steps and
 // a small bar, and the code and memory panes are a key away (c, m). The
-// Present button or p enters and leaves it, Escape leaves it; the run,
+// Present button or p enters and leaves it, Escape closes an open pane
+// first (and says so) and then leaves it; the run,
 // its step and the address stay as they are. The layout is page.css's
 // (html.presenting); the drawing is drawn again for its new room.
 import { find } from './dom.js';
@@ -27,13 +28,17 @@ function control(panel, name) {
 }
 
 /**
- * Shows one of the panes over the note, or none ('').
+ * Shows one of the panes over the note, or none (''); the bar's hint says
+ * what Escape does now, and said, when given, is told as it happens.
  * @param {string} pane
+ * @param {string} [said]
  */
-function showPane(pane) {
+function showPane(pane, said = '') {
   document.documentElement.dataset.pane = pane;
   for (const panel of panels.values()) {
     for (const name of PANES) control(panel, `show-${name}`).setAttribute('aria-pressed', String(name === pane));
+    control(panel, 'escape-does').textContent = pane ? `closes the ${pane}` : 'leaves';
+    control(panel, 'present-said').textContent = said;
   }
 }
 
@@ -54,10 +59,11 @@ function present(panel, on) {
  * A pane's key: shows it, or hides it when it is shown.
  * @param {Panel} panel
  * @param {string} pane
+ * @param {string} [said] what to tell as it happens
  */
-function togglePane(panel, pane) {
+function togglePane(panel, pane, said = '') {
   const shown = document.documentElement.dataset.pane === pane;
-  showPane(shown ? '' : pane);
+  showPane(shown ? '' : pane, said);
   if (!shown) panel.view[/** @type {'code' | 'memory'} */ (pane)].focus({ preventScroll: true });
   else control(panel, `show-${pane}`).focus();
 }
@@ -76,7 +82,10 @@ function onKey(event) {
   const key = event.key.toLowerCase();
   if (key === 'p') present(panel, !presenting());
   else if (!presenting()) return;
-  else if (key === 'escape' && document.documentElement.dataset.pane) togglePane(panel, document.documentElement.dataset.pane);
+  else if (key === 'escape' && document.documentElement.dataset.pane) {
+    const pane = document.documentElement.dataset.pane;
+    togglePane(panel, pane, `The ${pane} pane is closed; Esc again leaves presenting.`);
+  }
   else if (key === 'escape') present(panel, false);
   else if (key === 'c' || key === 'm') togglePane(panel, key === 'c' ? 'code' : 'memory');
   else return;
