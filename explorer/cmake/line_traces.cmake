@@ -37,6 +37,8 @@ file(MAKE_DIRECTORY ${explorer_trace_dir})
 if(NOT explorer_trace_cxx STREQUAL "")
   add_executable(line_marks tools/line_marks.cpp)
   target_link_libraries(line_marks PRIVATE demo_warnings)
+  # The marks' format, shared with the recorder.
+  target_include_directories(line_marks PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   if(EMSCRIPTEN)
     # Run by node at build time, reading and writing the build's files; its
     # exit status is node's.

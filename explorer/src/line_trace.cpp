@@ -41,8 +41,8 @@ StoreName store_names;
 
 const LineMark *mark_of(std::uint32_t value, std::uint32_t &unit)
 {
-    unit = value >> 20;
-    const std::uint32_t index = value & 0xFFFFFu;
+    unit = unit_of(value);
+    const std::uint32_t index = place_of(value);
     if (unit == 0 || unit > line_table_count || index == 0)
         return nullptr;
     const LineTable *table = line_tables[unit - 1];
@@ -127,6 +127,24 @@ void on_block(Recorder &r, std::uint32_t unit, const LineMark &mark)
         add_line(r, unit, mark.line);
 }
 
+// A call returned: the frames the callee opened end with it; the caller's
+// line goes on, shown again when the callee's own lines came between.
+void on_return(Recorder &r)
+{
+    bool returned = false;
+    while (!r.frames.empty() && !r.frames.back().calling) {
+        for (const OpenLoop &open : r.frames.back().loops)
+            close_loop(r, open);
+        r.frames.pop_back();
+        r.merge = false;
+        returned = true;
+    }
+    if (returned && !r.frames.empty())
+        r.lines.frames.push_back({r.lines.order.size(), r.frames.size() - 1, nullptr});
+    if (!r.frames.empty())
+        r.frames.back().calling = false;
+}
+
 void on_mark(std::uint32_t value)
 {
     Recorder &r = recorder;
@@ -137,31 +155,18 @@ void on_mark(std::uint32_t value)
     if (mark == nullptr)
         return;
     switch (mark->kind) {
-    case 0:
+    case MarkKind::block_entry:
         on_block(r, unit, *mark);
         break;
-    case 1:
+    case MarkKind::line_start:
         add_line(r, unit, mark->line);
         break;
-    case 2:
+    case MarkKind::call_made:
         if (!r.frames.empty())
             r.frames.back().calling = true;
         break;
-    default:
-        // Frames the callee opened end with it; the caller's line goes on,
-        // shown again when the callee's own lines came between.
-        bool returned = false;
-        while (!r.frames.empty() && !r.frames.back().calling) {
-            for (const OpenLoop &open : r.frames.back().loops)
-                close_loop(r, open);
-            r.frames.pop_back();
-            r.merge = false;
-            returned = true;
-        }
-        if (returned && !r.frames.empty())
-            r.lines.frames.push_back({r.lines.order.size(), r.frames.size() - 1, nullptr});
-        if (!r.frames.empty())
-            r.frames.back().calling = false;
+    case MarkKind::call_returned:
+        on_return(r);
         break;
     }
 }
@@ -172,7 +177,7 @@ std::string local_text(const LineLocal &local, std::uint64_t bits, const Pointer
     const std::uint64_t mask =
         local.bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << local.bits) - 1;
     const std::uint64_t value = bits & mask;
-    switch (static_cast<LocalKind>(local.kind)) {
+    switch (local.kind) {
     case LocalKind::signed_integer: {
         const std::uint64_t sign = std::uint64_t{1} << (local.bits - 1);
         // Two's complement by arithmetic on the unsigned value, so that no
@@ -202,8 +207,8 @@ std::string local_text(const LineLocal &local, std::uint64_t bits, const Pointer
 void on_local(std::uint32_t id, std::uint64_t bits)
 {
     Recorder &r = recorder;
-    const std::uint32_t unit = id >> 20;
-    const std::uint32_t index = id & 0xFFFFFu;
+    const std::uint32_t unit = unit_of(id);
+    const std::uint32_t index = place_of(id);
     if (!r.on || unit == 0 || unit > line_table_count || index == 0 ||
         index > line_tables[unit - 1]->local_count)
         return;

@@ -6,6 +6,8 @@
 #ifndef EXPLORER_LINE_TRACE_H
 #define EXPLORER_LINE_TRACE_H
 
+#include "mark_format.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,17 +20,8 @@ struct LineMark {
     std::uint32_t function;                     // the function's number within its source
     std::int32_t header_of;                     // the loop the block heads, -1 for none
     std::uint32_t members_first, members_count; // the loops the block is in
-    std::uint8_t kind; // 0 a block begins, 1 a line begins, 2 a call, 3 its return
-    bool entry;        // the function's first block
-};
-
-// How a local variable's stored bits read, as line_marks writes it.
-enum class LocalKind : std::uint8_t {
-    signed_integer,
-    unsigned_integer,
-    character,
-    boolean,
-    pointer
+    MarkKind kind;
+    bool entry; // the function's first block
 };
 
 // One local variable (a parameter among them) whose stores report
@@ -37,13 +30,13 @@ struct LineLocal {
     const char *name;
     const char *type; // as the source writes it: "uint32_t", "avl_node *"
     std::uint32_t function;
-    std::uint8_t kind; // a LocalKind
+    LocalKind kind;
     std::uint8_t bits;
     std::uint8_t argument; // its place among the parameters from 1, 0 for none
 };
 
-// One traced source's marks: mark k's number is (unit << 20) | (k + 1), as
-// local k's is among the locals.
+// One traced source's marks: mark k's number is mark_number(unit, k + 1),
+// as local k's is among the locals.
 struct LineTable {
     const char *path;
     const LineMark *marks;

@@ -47,7 +47,7 @@ ReadResult read_program(const std::string &text, bool argument, const char *&nam
 {
     Word word{text, 0, 0};
     if (!argument) {
-        const ReadResult read = read_word(text, "a program's name", word);
+        ReadResult read = read_word(text, "a program's name", word);
         if (!read.ok())
             return read;
     }

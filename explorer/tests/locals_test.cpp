@@ -190,9 +190,11 @@ TEST(TracedDriver, EachCallIsItsPartOfTheDriversRunInOrder)
         for (const Call *call : calls_of(run)) {
             // Every pointer a local holds is one the recorder names, but
             // the allocator's fresh block and its failure message.
-            for (const LocalWrite &w : call->lines.locals)
-                if (w.declared() != "void * block" && w.declared() != "const char * message")
+            for (const LocalWrite &w : call->lines.locals) {
+                if (w.declared() != "void * block" && w.declared() != "const char * message") {
                     EXPECT_NE(w.value, "(address)") << call->text << ": " << w.declared();
+                }
+            }
             if (!driven(*call))
                 continue;
             walked.insert(walked.end(), call->lines.order.begin(), call->lines.order.end());

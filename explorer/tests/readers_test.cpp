@@ -305,8 +305,9 @@ TEST(ReadWord, TakesOneWordAndNamesWhereAnyOtherIs)
         Word word;
         const ReadResult read = read_word(c.text, "a name", word);
         EXPECT_EQ(read.error, c.error) << c.text;
-        if (read.ok())
+        if (read.ok()) {
             EXPECT_EQ(word.text, "Ketterby");
+        }
         EXPECT_EQ(read.ok() ? word.line : read.line, c.line) << c.text;
         EXPECT_EQ(read.ok() ? word.column : read.column, c.column) << c.text;
     }

@@ -30,7 +30,7 @@
 // latch without passing the header.
 //
 // Usage: line_marks IN.ll OUT.ll OUT.cpp UNIT SOURCE SYMBOL [NAME=RENAMED...]
-//   UNIT    this source's number among the traced ones (1..4095)
+//   UNIT    this source's number among the traced ones (1 to max_unit)
 //   SOURCE  its path from the project root, as the explorer names it
 //   SYMBOL  the name of the table the C++ file defines
 //   NAME=RENAMED  a name the compile line changed (-DNAME=RENAMED): the
@@ -53,17 +53,47 @@
 namespace
 {
 
-// What a mark reports (kept in step with LineMarkKind in line_trace.h).
-enum Kind { block_entry = 0, line_start = 1, call_made = 2, call_returned = 3 };
-
 struct Mark {
-    Kind kind;
+    MarkKind kind;
     std::uint32_t line; // 0 when the block has no line of the source
     std::uint32_t function;
     int header_of = -1;     // the loop this block heads, for block_entry
     std::vector<int> loops; // the loops this block is in, for block_entry
     bool entry = false;     // the function's first block
 };
+
+// The enumerators' names, as the generated table writes them.
+const char *kind_name(MarkKind kind)
+{
+    switch (kind) {
+    case MarkKind::block_entry:
+        return "block_entry";
+    case MarkKind::line_start:
+        return "line_start";
+    case MarkKind::call_made:
+        return "call_made";
+    case MarkKind::call_returned:
+        return "call_returned";
+    }
+    return "";
+}
+
+const char *kind_name(LocalKind kind)
+{
+    switch (kind) {
+    case LocalKind::signed_integer:
+        return "signed_integer";
+    case LocalKind::unsigned_integer:
+        return "unsigned_integer";
+    case LocalKind::character:
+        return "character";
+    case LocalKind::boolean:
+        return "boolean";
+    case LocalKind::pointer:
+        return "pointer";
+    }
+    return "";
+}
 
 struct Block {
     std::size_t first_line = 0; // index of the label (or of the define) in the IR
@@ -346,16 +376,16 @@ struct Marker {
     const std::map<std::string, std::uint32_t> &locals; // stack slot → its local's id
     const std::set<std::string> &stack;                 // every stack slot of the function
 
-    std::uint32_t new_mark(Kind kind, std::uint32_t line, std::size_t block)
+    std::uint32_t new_mark(MarkKind kind, std::uint32_t line, std::size_t block)
     {
         Mark mark{kind, line, function, -1, {}, false};
-        if (kind == block_entry) {
+        if (kind == MarkKind::block_entry) {
             mark.header_of = shape.header_of[block];
             mark.loops = shape.member_of[block];
             mark.entry = block == 0;
         }
         unit.marks.push_back(mark);
-        return (unit_number << 20) | static_cast<std::uint32_t>(unit.marks.size());
+        return mark_number(unit_number, static_cast<std::uint32_t>(unit.marks.size()));
     }
 
     // The coverage call at a block's start: its guard gets the block's mark.
@@ -364,7 +394,7 @@ struct Marker {
         std::string array;
         std::size_t index = 0;
         if (guard_of(text, array, index))
-            unit.guards[array][index] = new_mark(block_entry, 0, block);
+            unit.guards[array][index] = new_mark(MarkKind::block_entry, 0, block);
         const std::size_t callee = text.find("@__sanitizer_cov_trace_pc_guard(");
         out.push_back(text.replace(callee, 32, "@explorer_trace_block("));
     }
@@ -386,7 +416,8 @@ struct Marker {
             unit.marks[walk.first_mark].line == 0)
             unit.marks[walk.first_mark].line = line;
         else
-            out.push_back(mark_call("explorer_trace_mark", new_mark(line_start, line, b)) + where);
+            out.push_back(
+                mark_call("explorer_trace_mark", new_mark(MarkKind::line_start, line, b)) + where);
         walk.current = line;
         walk.fresh = false;
     }
@@ -397,10 +428,12 @@ struct Marker {
               const std::string &where)
     {
         const std::uint32_t at = line != 0 ? line : walk.current;
-        out.push_back(mark_call("explorer_trace_mark", new_mark(call_made, at, b)) + where);
+        out.push_back(mark_call("explorer_trace_mark", new_mark(MarkKind::call_made, at, b)) +
+                      where);
         out.push_back(text);
         if (text.find("invoke ") == std::string::npos)
-            out.push_back(mark_call("explorer_trace_mark", new_mark(call_returned, at, b)) + where);
+            out.push_back(
+                mark_call("explorer_trace_mark", new_mark(MarkKind::call_returned, at, b)) + where);
         walk.fresh = true;
         walk.called = true;
     }
@@ -481,12 +514,12 @@ void mark_function(const std::vector<std::string> &ir, std::size_t first, std::s
         const auto declared = debug.variables.find(variable);
         if (declared == debug.variables.end())
             continue;
-        LocalVariable local{declared->second.name, "", function,
-                            local_signed,          0,  declared->second.argument};
+        LocalVariable local{declared->second.name,     "", function,
+                            LocalKind::signed_integer, 0,  declared->second.argument};
         if (!describe_type(debug, declared->second.type, local.type, local.kind, local.bits))
             continue;
         unit.locals.push_back(local);
-        locals[slot] = (unit_number << 20) | static_cast<std::uint32_t>(unit.locals.size());
+        locals[slot] = mark_number(unit_number, static_cast<std::uint32_t>(unit.locals.size()));
     }
     FunctionShape shape;
     shape.braces = &m.braces;
@@ -516,7 +549,7 @@ void mark_function(const std::vector<std::string> &ir, std::size_t first, std::s
     out.push_back(ir[last]);
     // A loop's line is its header's first line.
     for (const Mark &mark : unit.marks)
-        if (mark.function == function && mark.kind == block_entry && mark.header_of >= 0)
+        if (mark.function == function && mark.kind == MarkKind::block_entry && mark.header_of >= 0)
             unit.loop_lines[static_cast<std::size_t>(mark.header_of)] = mark.line;
 }
 
@@ -567,7 +600,7 @@ bool write_table(const std::string &path, const Unit &unit, const std::string &s
     for (std::size_t k = 0; k < unit.marks.size(); k++) {
         const Mark &mark = unit.marks[k];
         c << "    {" << mark.line << ", " << mark.function << ", " << mark.header_of << ", "
-          << first_member[k] << ", " << mark.loops.size() << ", " << static_cast<int>(mark.kind)
+          << first_member[k] << ", " << mark.loops.size() << ", MarkKind::" << kind_name(mark.kind)
           << ", " << (mark.entry ? "true" : "false") << "},\n";
     }
     c << "};\n\nconstexpr std::uint32_t loop_lines[] = {";
@@ -579,8 +612,10 @@ bool write_table(const std::string &path, const Unit &unit, const std::string &s
     c << "nullptr};\n\nconstexpr LineLocal locals[] = {\n";
     for (const LocalVariable &local : unit.locals)
         c << "    {\"" << local.name << "\", \"" << local.type << "\", " << local.function << ", "
-          << static_cast<int>(local.kind) << ", " << local.bits << ", " << local.argument << "},\n";
-    c << "    {nullptr, nullptr, 0, 0, 0, 0}};\n\n} // namespace\n\nextern const LineTable "
+          << "LocalKind::" << kind_name(local.kind) << ", " << local.bits << ", " << local.argument
+          << "},\n";
+    c << "    {nullptr, nullptr, 0, LocalKind::signed_integer, 0, 0}};\n\n} // namespace\n\nextern "
+         "const LineTable "
       << symbol << ";\nconst LineTable " << symbol << " = {\"" << source << "\", marks, "
       << unit.marks.size() << ", members, loop_lines, functions, " << unit.functions.size()
       << ", locals, " << unit.locals.size() << "};\n";
@@ -652,8 +687,8 @@ int main(int argc, char **argv)
     const std::uint32_t unit_number =
         static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
     const std::string source = argv[5];
-    if (unit_number == 0 || unit_number > 4095) {
-        std::fprintf(stderr, "line_marks: UNIT must be 1 to 4095\n");
+    if (unit_number == 0 || unit_number > max_unit) {
+        std::fprintf(stderr, "line_marks: UNIT must be 1 to %u\n", static_cast<unsigned>(max_unit));
         return 2;
     }
     const Metadata m = read_metadata(ir, source);

@@ -5,21 +5,13 @@
 #ifndef EXPLORER_LOCAL_STORES_H
 #define EXPLORER_LOCAL_STORES_H
 
+#include "mark_format.h"
 #include <cstdint>
 #include <cstdlib>
+
 #include <map>
 #include <string>
 #include <vector>
-
-// How a local's 64 bits are read (kept in step with LocalKind in
-// line_trace.h).
-enum LocalKind {
-    local_signed = 0,
-    local_unsigned = 1,
-    local_char = 2,
-    local_bool = 3,
-    local_pointer = 4
-};
 
 struct LocalVariable {
     std::string name;
@@ -152,7 +144,7 @@ inline bool describe_type(const DebugTypes &debug, long id, std::string &name, L
     }
     if (t.tag == "pointer_type") {
         name = type_name(debug, id);
-        kind = local_pointer;
+        kind = LocalKind::pointer;
         bits = t.bits;
         return true;
     }
@@ -161,13 +153,13 @@ inline bool describe_type(const DebugTypes &debug, long id, std::string &name, L
     name = t.name;
     bits = t.bits;
     if (t.encoding == "DW_ATE_signed")
-        kind = local_signed;
+        kind = LocalKind::signed_integer;
     else if (t.encoding == "DW_ATE_unsigned")
-        kind = local_unsigned;
+        kind = LocalKind::unsigned_integer;
     else if (t.encoding == "DW_ATE_signed_char" || t.encoding == "DW_ATE_unsigned_char")
-        kind = local_char;
+        kind = LocalKind::character;
     else if (t.encoding == "DW_ATE_boolean")
-        kind = local_bool;
+        kind = LocalKind::boolean;
     else
         return false;
     return bits > 0 && bits <= 64;
