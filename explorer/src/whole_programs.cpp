@@ -7,7 +7,6 @@
 #include "line_trace.h"
 #include "programs.h"
 
-
 namespace
 {
 
