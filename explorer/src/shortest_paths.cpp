@@ -306,9 +306,10 @@ std::vector<std::pair<std::size_t, std::size_t>> driven_parts(const TracedLines 
         std::size_t to = made[k].returned;
         if (to < whole.order.size() && whole.order[to] == whole.order[made[k].entered - 1])
             to++;
-        const std::size_t next = k + 1 < made.size() ? made[k + 1].entered : whole.order.size();
+        const bool last = k + 1 == made.size();
+        const std::size_t next = last ? whole.order.size() : made[k + 1].entered;
         const auto bound = std::lower_bound(bounds.begin(), bounds.end(), to);
-        if (k + 1 == made.size())
+        if (last)
             to = next;
         else if (bound != bounds.end() && *bound <= next)
             to = *bound;
