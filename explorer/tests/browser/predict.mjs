@@ -117,7 +117,54 @@ async function wrongAnswer(page, command, right) {
   return options.length ? options.find((o) => o !== right) || '' : (right === '999' ? '998' : '999');
 }
 
+// Class mode, as a teacher presents it: the question large, nothing to
+// type and no score; Reveal shows the part's answer, then goes on.
+async function classMode() {
+  await group('class mode: the question large, the answer only on Reveal, no score', async () => {
+    const page = await open(`${address}#tab=dijkstra`);
+    await page.click('#dijkstra-class');
+    await page.focus('#dijkstra-next');
+    await page.keyboard.press('ArrowRight');
+    const view = () => page.evaluate(() => {
+      const box = document.querySelector('#panel-dijkstra .question');
+      const input = box.querySelector('.answer-input');
+      return { open: !box.hidden, prompt: box.querySelector('.prompt').textContent,
+        size: parseFloat(getComputedStyle(box.querySelector('.prompt')).fontSize),
+        typed: Boolean(input && input.checkVisibility()), said: box.querySelector('.feedback').textContent,
+        button: box.querySelector('.reveal').textContent, score: document.querySelector('#panel-dijkstra .score').textContent,
+        counter: document.getElementById('dijkstra-counter').textContent, hash: location.hash };
+    });
+    const asked = await view();
+    check(asked.open && asked.size >= 24 && !asked.typed && asked.score === '' && asked.button === 'Reveal the answer' &&
+      asked.counter.startsWith('Step 1 ') && asked.hash.includes('mode=class'),
+    'class mode: Next puts the question large, with nothing to type and no score, and the link says class mode',
+    JSON.stringify(asked));
+    const steps = modelSteps('dijkstra', await value(page, '#dijkstra-input'));
+    await page.keyboard.press('Enter');
+    const first = await view();
+    checkSame([first.said, first.button, first.counter.startsWith('Step 1 ')],
+      [`The answer: node ${steps[1].dijkstra.node}.`, 'Next', true], 'class mode: Reveal shows the answer, the step waits');
+    await page.keyboard.press('Enter');
+    const second = await view();
+    check(/which distances do its edges lower/.test(second.prompt) && second.said === '' && second.button === 'Reveal the answer',
+      'class mode: Next goes on to the next part, its answer not shown', JSON.stringify(second));
+    await page.keyboard.press('Enter');
+    const wanted = rightAnswer(second.prompt, steps[1]).split(', ').sort().join(', ');
+    checkSame((await view()).said, `The answer: ${wanted}.`, 'class mode: the second part\'s answer on Reveal');
+    await page.keyboard.press('Enter');
+    const shown = await view();
+    check(!shown.open && shown.counter.startsWith('Step 2 '), 'class mode: after the last answer, Next shows the step',
+      JSON.stringify(shown));
+    const fresh = await open(await page.evaluate(() => location.href));
+    checkSame(await fresh.$eval('#dijkstra-class', (b) => b.getAttribute('aria-pressed')), 'true',
+      'class mode: its link opens in class mode');
+    await fresh.close();
+    await page.close();
+  });
+}
+
 export default async function predict() {
+  await classMode();
   for (const command of ['dijkstra', 'avl', 'convert', 'binary']) {
     await group(`predict mode, ${command}: a learner works every exercise level by keyboard`, async () => {
       const page = await open(`${address}#tab=${command}`);

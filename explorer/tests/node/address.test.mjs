@@ -12,10 +12,11 @@ test('a written fragment reads back as the same run', () => {
     for (const input of inputs) {
       for (const source of [null, '0', '1', ' 25 ', 'x']) {
         for (const step of [0, 1, 9999]) {
-          for (const predict of [false, true]) {
+          for (const [predict, classroom] of [[false, false], [true, false], [true, true]]) {
             for (const [line, level] of [[null, null], [1, 0], [358, 7]]) {
-              const hash = writeFragment({ tab, ran: { input, source, step, line, predict, level } });
-              assert.deepEqual(readFragment(hash, tabs), { tab, input, source, step, line, predict, level }, hash);
+              const hash = writeFragment({ tab, ran: { input, source, step, line, predict, classroom, level } });
+              assert.deepEqual(readFragment(hash, tabs), { tab, input, source, step, line, predict, classroom, level },
+                hash);
             }
           }
         }
@@ -26,7 +27,8 @@ test('a written fragment reads back as the same run', () => {
 
 test('a link made before this page keeps opening the same run', () => {
   assert.deepEqual(readFragment('#tab=dijkstra&source=1&step=4&input=0+7%0A-1+0%0A', tabs),
-    { tab: 'dijkstra', input: '0 7\n-1 0\n', source: '1', step: 3, line: null, predict: false, level: null });
+    { tab: 'dijkstra', input: '0 7\n-1 0\n', source: '1', step: 3, line: null, predict: false, classroom: false,
+      level: null });
   assert.equal(writeFragment({ tab: 'avl', ran: { input: '30 20 10\n', source: null, step: 2 } }),
     '#tab=avl&step=3&input=30+20+10%0A');
   assert.equal(writeFragment({ tab: 'binary' }), '#tab=binary');
@@ -43,5 +45,5 @@ test('steps that are no whole number from 1 read as the first, such lines and le
   }
   // A step and no tab: the first tab at that step.
   assert.deepEqual(readFragment('#step=2', tabs), { tab: 'dijkstra', input: null, source: null, step: 1, line: null,
-    predict: false, level: null });
+    predict: false, classroom: false, level: null });
 });

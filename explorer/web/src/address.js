@@ -10,13 +10,14 @@
  * @property {number} step from 0
  * @property {number | null} line the walked line's number in the step, from 1; null for the step whole
  * @property {boolean} predict the run is worked in predict mode
+ * @property {boolean} classroom and in class mode (mode=class)
  * @property {number | null} level the exercise level the input was made for, from 0; null for none
  */
 
 /**
  * The fragment for a place; a tab alone when nothing has run.
  * @param {{ tab: string, ran?: { input: string | null, source: string | null, step: number, line?: number | null,
- *   predict?: boolean, level?: number | null } }} place
+ *   predict?: boolean, classroom?: boolean, level?: number | null } }} place
  */
 export function writeFragment(place) {
   const parameters = new URLSearchParams();
@@ -25,7 +26,7 @@ export function writeFragment(place) {
     if (place.ran.source !== null) parameters.set('source', place.ran.source);
     parameters.set('step', String(place.ran.step + 1));
     if (place.ran.line) parameters.set('line', String(place.ran.line));
-    if (place.ran.predict) parameters.set('mode', 'predict');
+    if (place.ran.predict) parameters.set('mode', place.ran.classroom ? 'class' : 'predict');
     if (typeof place.ran.level === 'number') parameters.set('level', String(place.ran.level + 1));
     if (place.ran.input !== null) parameters.set('input', place.ran.input);
   }
@@ -53,6 +54,7 @@ export function readFragment(hash, tabs) {
   const step = counted('step');
   const level = counted('level');
   return { tab, input: parameters.get('input'), source: parameters.get('source'),
-    step: step === null ? 0 : step - 1, line: counted('line'), predict: parameters.get('mode') === 'predict',
+    step: step === null ? 0 : step - 1, line: counted('line'),
+    predict: ['predict', 'class'].includes(parameters.get('mode') || ''), classroom: parameters.get('mode') === 'class',
     level: level === null ? null : level - 1 };
 }

@@ -110,7 +110,8 @@ function run(panel, how = {}) {
     panel.line = placeNumbered(callsOf(panel)(panel.index), how.line);
     if (panel.line) panel.call = panel.line.call;
   }
-  resetPredict(panel, how.predict !== undefined ? how.predict : panel.predict.on);
+  resetPredict(panel, how.predict !== undefined ? how.predict : panel.predict.on,
+    how.predict !== undefined ? Boolean(how.classroom) : panel.predict.classroom);
   if (panel.technique.afterRun) panel.technique.afterRun(panel);
   show(panel);
   if (how.history) writeAddress(panel, how.history);
@@ -625,6 +626,7 @@ function address(panel) {
     step: panel.index,
     line: panel.line && panel.steps.length ? lineNumber(callsOf(panel)(panel.index), panel.line).at : null,
     predict: panel.predict.on,
+    classroom: panel.predict.classroom,
     level: ran.level,
   } : undefined });
 }
@@ -669,11 +671,12 @@ function applyAddress() {
   const step = wanted ? wanted.step : 0;
   const line = wanted ? wanted.line : null;
   const predict = wanted ? wanted.predict : false;
+  const classroom = wanted ? wanted.classroom : false;
   // The exercise's level, when the input was made for one, is chosen again.
   const level = wanted && wanted.level !== null && wanted.level < panel.technique.exercises.length ? wanted.level : null;
   const levels = /** @type {HTMLSelectElement | null} */ (document.getElementById(`${panel.command}-level`));
   if (levels && level !== null) levels.value = String(level);
-  if (run(panel, { step, line, predict, level }) || panel.data) return;
+  if (run(panel, { step, line, predict, classroom, level }) || panel.data) return;
   const typed = panel.input.value;
   const source = panel.sourceInput ? panel.sourceInput.value : '0';
   panel.input.value = panel.builtin;
@@ -844,8 +847,9 @@ function setUpPanel(technique) {
     panel.view.examples.value = '';
     load(panel, text, source);
   });
-  setUpPredict(panel, (on) => {
+  setUpPredict(panel, (on, classroom) => {
     panel.predict.on = on;
+    panel.predict.classroom = classroom;
     panel.predict.pending = null;
     showPredict(panel);
     showResults(panel);

@@ -12,7 +12,7 @@ import { el, clear, find } from './dom.js';
 
 /** @returns {import('./types').Predict} */
 export function freshPredict() {
-  return { on: false, answered: new Set(), asked: 0, right: 0, pending: null, pick: () => false };
+  return { on: false, classroom: false, answered: new Set(), asked: 0, right: 0, pending: null, pick: () => false };
 }
 
 /**
@@ -51,10 +51,12 @@ export function stopBefore(panel, index) {
  * A new run: no question answered yet, the score from nothing.
  * @param {Panel} panel
  * @param {boolean} on
+ * @param {boolean} classroom in class mode
  */
-export function resetPredict(panel, on) {
+export function resetPredict(panel, on, classroom) {
   const { predict } = panel;
   predict.on = on;
+  predict.classroom = on && classroom;
   predict.answered = new Set();
   predict.asked = 0;
   predict.right = 0;
@@ -80,7 +82,10 @@ export function showPredict(panel) {
   const toggle = find(panel.view.note.parentElement || document, '.predict-toggle');
   const score = find(panel.view.note.parentElement || document, '.score');
   toggle.setAttribute('aria-pressed', String(predict.on));
-  score.textContent = predict.on ? scoreText(panel) : '';
+  find(panel.view.note.parentElement || document, '.class-toggle').setAttribute('aria-pressed', String(predict.classroom));
+  // A class is not scored: the teacher reveals each answer.
+  score.textContent = predict.on && !predict.classroom ? scoreText(panel) : '';
+  box.toggleAttribute('data-class', predict.classroom);
   const pending = predict.on ? predict.pending : null;
   if (!pending || pending.step !== panel.index + 1) {
     box.hidden = true;
@@ -89,6 +94,7 @@ export function showPredict(panel) {
   const part = pending.parts[pending.part];
   box.hidden = false;
   find(box, '.prompt').textContent = part.prompt;
+  find(box, '.reveal').textContent = !predict.classroom ? 'Reveal' : pending.shown ? 'Next' : 'Reveal the answer';
   const answer = find(box, '.answer');
   if (answer.dataset.for === `${pending.step} ${pending.part}`) return;
   answer.dataset.for = `${pending.step} ${pending.part}`;
@@ -170,28 +176,62 @@ function reveal(panel) {
   const { predict } = panel;
   const pending = predict.pending;
   if (!pending) return;
+  if (predict.classroom) {
+    revealToClass(panel, pending);
+    return;
+  }
   if (pending.tries === 0) predict.asked++;
   // The parts never put count as asked too: the learner did not answer them.
   predict.asked += pending.parts.length - pending.part - 1;
   settle(panel, pending.step);
 }
 
+/**
+ * In class mode Reveal shows the part's answer, and then goes on: to the
+ * next part, or after the last to the step.
+ * @param {Panel} panel
+ * @param {NonNullable<import('./types').Predict['pending']>} pending
+ */
+function revealToClass(panel, pending) {
+  const box = find(panel.view.note.parentElement || document, '.question');
+  const feedback = find(box, '.feedback');
+  if (!pending.shown) {
+    panel.predict.pending = { ...pending, shown: true };
+    showPredict(panel);
+    feedback.className = 'feedback right';
+    feedback.textContent = `The answer: ${pending.parts[pending.part].expected}.`;
+    return;
+  }
+  if (pending.part + 1 < pending.parts.length) {
+    panel.predict.pending = { ...pending, part: pending.part + 1, tries: 0, shown: false };
+    showPredict(panel);
+    focusAnswer(panel);
+    return;
+  }
+  settle(panel, pending.step);
+}
+
 /** @param {Panel} panel */
 export function focusAnswer(panel) {
-  const input = /** @type {HTMLElement | null} */ (document.getElementById(`${panel.command}-answer`));
+  const input = /** @type {HTMLElement | null} */ (panel.predict.classroom
+    ? document.querySelector(`#panel-${panel.command} .question .reveal`)
+    : document.getElementById(`${panel.command}-answer`));
   if (input) input.focus();
 }
 
 /**
- * The toggle, the question's form and the drawing's pick.
+ * The toggles, the question's form and the drawing's pick.
  * @param {Panel} panel
- * @param {(on: boolean) => void} toggled
+ * @param {(on: boolean, classroom: boolean) => void} toggled predict mode, and class mode in it
  */
 export function setUpPredict(panel, toggled) {
   const root = panel.view.note.parentElement || document;
   const box = /** @type {HTMLFormElement} */ (find(root, '.question'));
   find(box, '.prompt').id = `${panel.command}-prompt`;
-  find(root, '.predict-toggle').addEventListener('click', () => toggled(!panel.predict.on));
+  find(root, '.predict-toggle').addEventListener('click', () => toggled(!panel.predict.on, false));
+  const classToggle = find(root, '.class-toggle');
+  classToggle.id = `${panel.command}-class`;
+  classToggle.addEventListener('click', () => toggled(!panel.predict.classroom, !panel.predict.classroom));
   box.addEventListener('submit', (event) => {
     event.preventDefault();
     const input = /** @type {HTMLInputElement | HTMLSelectElement | null} */ (box.querySelector('.answer-input'));
@@ -201,7 +241,7 @@ export function setUpPredict(panel, toggled) {
   panel.predict.pick = (node) => {
     const pending = panel.predict.pending;
     if (!panel.predict.on || !pending || pending.step !== panel.index + 1) return false;
-    if (!pending.parts[pending.part].pickNode) return false;
+    if (!pending.parts[pending.part].pickNode || panel.predict.classroom) return false;
     check(panel, String(node));
     return true;
   };

@@ -210,12 +210,14 @@ export interface Panel {
 /** Predict mode's state in a panel. */
 export interface Predict {
   on: boolean;
+  /** class mode: the question large, no answer typed and no score, the answer shown on Reveal */
+  classroom: boolean;
   /** the steps whose question is answered or revealed */
   answered: Set<number>;
   asked: number;
   right: number;
   /** the question on screen: the step it comes before, its parts, the part on screen and the tries at it */
-  pending: { step: number; parts: Part[]; part: number; tries: number } | null;
+  pending: { step: number; parts: Part[]; part: number; tries: number; shown?: boolean } | null;
   /** answers the pending part with a node picked in the drawing; gives whether it took it */
   pick: (node: number) => boolean;
 }
@@ -231,6 +233,8 @@ export interface RunHow {
   line?: number | null;
   /** predict mode on for the new run */
   predict?: boolean;
+  /** and in class mode */
+  classroom?: boolean;
   /** the exercise level the input was made for */
   level?: number | null;
 }
