@@ -12,6 +12,7 @@ import { setUpZoom, freshZoom } from './zoom.js';
 import { clamp, plural } from './text.js';
 import { choice } from './ask.js';
 import { randomInt, range } from './random.js';
+import { ROTATION_NAMES } from './avl_json.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Step} Step */
@@ -201,12 +202,8 @@ export function avlRotations(data) {
 }
 
 /** Brindlecot's rotations with the textbook's name of the case each mends. */
-export const ROTATIONS = /** @type {const} */ ([
-  ['single_rotate_left', 'single_rotate_left (the left-left case)'],
-  ['single_rotate_right', 'single_rotate_right (the right-right case)'],
-  ['double_rotate_left', 'double_rotate_left (the left-right case)'],
-  ['double_rotate_right', 'double_rotate_right (the right-left case)'],
-]);
+const CASES = ['left-left', 'right-right', 'left-right', 'right-left'];
+export const ROTATIONS = ROTATION_NAMES.map((name, k) => /** @type {const} */ ([name, `${name} (the ${CASES[k]} case)`]));
 
 /**
  * Before an insertion: where the key lands, whether the tree rotates, and
@@ -536,7 +533,7 @@ export const avl = {
       const order = [[c, b, a], [a, b, c], [c, a, b], [a, c, b]][k];
       return `${[...order, ...distinctKeys(2)].join(' ')}\n`;
     }])),
-  mainCalls: ['single_rotate_left', 'single_rotate_right', 'double_rotate_left', 'double_rotate_right', 'insert_node'],
+  mainCalls: [...ROTATION_NAMES, 'insert_node'],
   rows: 3,
   drawingRole: 'img',
   setUp: setUpZoom,

@@ -4,6 +4,10 @@ import { object, array, tuple, string, number, boolean, nothing, either, optiona
 import { callShape } from './call_json.js';
 
 const key = either(number, nothing);
+// Brindlecot's four rotations, as the recorder names a step's.
+export const ROTATION_NAMES = /** @type {['single_rotate_left', 'single_rotate_right', 'double_rotate_left',
+  'double_rotate_right']} */ (['single_rotate_left', 'single_rotate_right', 'double_rotate_left', 'double_rotate_right']);
+
 const node = tuple(number, number, key, key);
 
 export const avlShape = object({
@@ -16,8 +20,7 @@ export const avlShape = object({
     path: array(number),
     duplicate: boolean,
     failed: boolean,
-    rotation: either(nothing, oneOf('single_rotate_left', 'single_rotate_right', 'double_rotate_left',
-      'double_rotate_right')),
+    rotation: either(nothing, oneOf(...ROTATION_NAMES)),
     at: key,
     lifted: key,
     rebalancing: string,

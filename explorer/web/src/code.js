@@ -7,7 +7,7 @@ import { asking } from './predict.js';
 import { el, find } from './dom.js';
 import { join, blank, lazy } from './join.js';
 import { clamp, plural } from './text.js';
-import { linesOf, fileAt, iterationAt, iterationText, ranBefore } from './lines.js';
+import { linesOf, fileAt, iterationAt, iterationText, ranBefore, walkCalls } from './lines.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Call} Call */
@@ -171,7 +171,7 @@ export function renderCode(panel, calls, ownCalls) {
  * @param {HTMLElement} summary
  */
 function fillCode(panel, calls, ownCalls, list, own, view, summary) {
-  const all = [...(calls || []), ...ownCalls];
+  const all = walkCalls({ calls, ownCalls });
   if (all.length === 0) {
     summary.textContent = calls ? 'This step calls no function of the programs.'
       : 'This run carries no record of the calls.';

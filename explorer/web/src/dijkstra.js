@@ -3,14 +3,14 @@
 // node just visited and the edges just relaxed; beside it each node's
 // state and its shortest path so far; in memory the edge records and the
 // three arrays.
-import { el, svg, distanceSlot, intSlot, SVG } from './dom.js';
+import { el, svg, special, SVG } from './dom.js';
 import { frame, markers, caption, captionExtra } from './draw.js';
 import { graphLayout, hasEdge, edgeGeometry, loopGeometry, distanceBoxes, placeWeights } from './layout.js';
 import { memoryHeading, arrayRow } from './memory.js';
 import { arraysAt, arraySlot, madeBy, stepWrites, writesOfLine } from './moments.js';
 import { linesOf } from './lines.js';
 import { setUpEdit, editAfterRun, cancelEdit, chooseNode, matrixText, graphRun } from './graph_edit.js';
-import { plural } from './text.js';
+import { bits32, plural } from './text.js';
 import { choice, pairs } from './ask.js';
 import { randomInt } from './random.js';
 
@@ -623,3 +623,28 @@ export const dijkstra = {
   },
   cancel: cancelEdit,
 };
+
+/**
+ * A distance as print_distance writes it; INF and values past 2^31 - 1
+ * (which it prints as negative) carry their bits.
+ * @param {Element} parent
+ * @param {string} text
+ */
+function distanceSlot(parent, text) {
+  if (text === 'INF') return special(parent, 'INF', 0xFFFFFFFF, 'INF, 0xFFFFFFFF, every bit set');
+  const value = Number(text);
+  if (value < 0) {
+    return special(parent, text, value, `${value >>> 0} as unsigned, printed as ${text} by %3d`);
+  }
+  return el(parent, 'span', { title: bits32(value) }, text);
+}
+
+/**
+ * A 32-bit slot of visited or path.
+ * @param {Element} parent
+ * @param {number} value
+ */
+function intSlot(parent, value) {
+  if (value === -1) return special(parent, '-1', -1, "-1 in two's complement, every bit set");
+  return el(parent, 'span', { title: bits32(value) }, String(value));
+}

@@ -1,5 +1,5 @@
-// Making page and SVG elements, and the values the programs print
-// specially (INF, -1), which carry their bit patterns on hover or focus.
+// Making page and SVG elements, and a value shown with its bit pattern on
+// hover or focus (the techniques say which: INF, -1).
 import { bits32 } from './text.js';
 
 export const SVG = 'http://www.w3.org/2000/svg';
@@ -78,29 +78,4 @@ export function special(parent, text, value, meaning) {
   const button = el(parent, 'button', { type: 'button', class: 'special', 'aria-describedby': id }, text);
   el(button, 'span', { class: 'bits', id }, `${meaning}: ${bits32(value)}`);
   return button;
-}
-
-/**
- * A distance as print_distance writes it; INF and values past 2^31 - 1
- * (which it prints as negative) carry their bits.
- * @param {Element} parent
- * @param {string} text
- */
-export function distanceSlot(parent, text) {
-  if (text === 'INF') return special(parent, 'INF', 0xFFFFFFFF, 'INF, 0xFFFFFFFF, every bit set');
-  const value = Number(text);
-  if (value < 0) {
-    return special(parent, text, value, `${value >>> 0} as unsigned, printed as ${text} by %3d`);
-  }
-  return el(parent, 'span', { title: bits32(value) }, text);
-}
-
-/**
- * A 32-bit slot of visited or path.
- * @param {Element} parent
- * @param {number} value
- */
-export function intSlot(parent, value) {
-  if (value === -1) return special(parent, '-1', -1, "-1 in two's complement, every bit set");
-  return el(parent, 'span', { title: bits32(value) }, String(value));
 }

@@ -1,7 +1,7 @@
 // Editing the graph in its drawing: two nodes chosen (mouse or keyboard)
 // and a weight typed set an edge, and the matrix in the editor follows.
 import { el, clear } from './dom.js';
-import { hasEdge } from './layout.js';
+import { hasEdge, isWeight } from './layout.js';
 
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./dijkstra_json').DijkstraRun} DijkstraRun */
@@ -71,7 +71,7 @@ export function setUpEdit(panel) {
     const data = graphRun(panel);
     if (!data) return;
     const w = data.weights[Number(from.value) * data.count + Number(to.value)];
-    weight.value = w === 0 || w === -1 ? '' : String(w);
+    weight.value = isWeight(w) ? String(w) : '';
   };
   from.addEventListener('change', fill);
   to.addEventListener('change', fill);
@@ -138,7 +138,7 @@ export function chooseNode(panel, node) {
   from.value = String(panel.own.chosen);
   panel.own.chosen = null;
   const w = data.weights[Number(from.value) * data.count + node];
-  weight.value = w === 0 || w === -1 ? '' : String(w);
+  weight.value = isWeight(w) ? String(w) : '';
   say(panel, `Edge ${from.value} \u2192 ${node}: type its weight and press Enter, or Remove edge.`);
   panel.actions.show();
   weight.focus();
@@ -167,7 +167,7 @@ function editEdge(panel, removing) {
     if (!(value >= -2147483648 && value <= 2147483647)) {
       return say(panel, `weight: expected an integer from -2147483648 to 2147483647, found '${typed}'`, true);
     }
-    if (value === 0 || value === -1) return say(panel, `weight: ${value} means no edge; use Remove edge`, true);
+    if (!isWeight(value)) return say(panel, `weight: ${value} means no edge; use Remove edge`, true);
     weights[k] = value;
   }
   panel.own.chosen = null;

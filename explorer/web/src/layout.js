@@ -21,9 +21,15 @@ const DISTANCE_BOX_HEIGHT = 17;
  * @param {number} j
  */
 export function hasEdge(weights, n, i, j) {
-  const w = weights[i * n + j];
-  return w !== 0 && w !== -1;
+  return isWeight(weights[i * n + j]);
 }
+
+/**
+ * Whether a matrix entry is an edge's weight: 0 and -1 are the programs'
+ * "no edge".
+ * @param {number} w
+ */
+export const isWeight = (w) => w !== 0 && w !== -1;
 
 /**
  * The box of a text centred on (x, y).

@@ -22,7 +22,7 @@
 /**
  * A step's calls as the code pane lists them and the walk goes through
  * them: the program's, then the explorer's own.
- * @param {import('./types').Step} step
+ * @param {Pick<import('./types').Step, 'calls' | 'ownCalls'>} step
  * @returns {Call[]}
  */
 export const walkCalls = (step) => [...(step.calls || []), ...(step.ownCalls || [])];
