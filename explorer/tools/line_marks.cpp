@@ -36,6 +36,7 @@
 //   NAME=RENAMED  a name the compile line changed (-DNAME=RENAMED): the
 //           table names the function NAME, as the source does
 #include "ir_functions.h"
+#include "ir_text.h"
 #include "local_stores.h"
 #include "source_braces.h"
 
@@ -102,11 +103,6 @@ struct Block {
     std::string latch_target; // header of the loop this block closes, if any
 };
 
-bool starts_with(const std::string &s, const std::string &prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
-
 // The number after "key" in text, as in "line: 12"; -1 when absent.
 long number_after(const std::string &text, const std::string &key)
 {
@@ -125,15 +121,6 @@ long reference_after(const std::string &text, const std::string &key)
     return std::strtol(text.c_str() + at + key.size() + 1, nullptr, 10);
 }
 
-// The instruction's own !dbg reference (not one inside a metadata operand).
-long dbg_of(const std::string &text)
-{
-    const std::size_t at = text.rfind(", !dbg !");
-    if (at == std::string::npos)
-        return -1;
-    return std::strtol(text.c_str() + at + 8, nullptr, 10);
-}
-
 // The quoted value after key, as in filename: "a.cpp".
 std::string quoted_after(const std::string &text, const std::string &key)
 {
@@ -147,13 +134,15 @@ std::string quoted_after(const std::string &text, const std::string &key)
 // Every "label %name" in a terminator, in order.
 std::vector<std::string> labels_in(const std::string &text)
 {
+    static const std::string label = "label %";
     std::vector<std::string> out;
-    for (std::size_t at = text.find("label %"); at != std::string::npos;
-         at = text.find("label %", at + 1)) {
-        std::size_t end = at + 7;
+    for (std::size_t at = text.find(label); at != std::string::npos;
+         at = text.find(label, at + 1)) {
+        const std::size_t name = at + label.size();
+        std::size_t end = name;
         while (end < text.size() && text[end] != ',' && text[end] != ' ' && text[end] != ']')
             end++;
-        out.push_back(text.substr(at + 7, end - at - 7));
+        out.push_back(text.substr(name, end - name));
     }
     return out;
 }
@@ -250,10 +239,13 @@ bool guard_of(const std::string &text, std::string &array, std::size_t &index)
         end++;
     array = text.substr(at + 1, end - at - 1);
     index = 0;
-    const std::size_t gep = text.find("i32 0, i32 ", end);
+    // The guard's element: "@array, i32 0, i32 K" (a getelementptr), or
+    // "@array ... ), i64 BYTES" (an address plus an offset).
+    static const std::string element = "i32 0, i32 ";
+    const std::size_t gep = text.find(element, end);
     const std::size_t add = text.find("), i", end);
     if (gep != std::string::npos && gep == end + 2) {
-        index = std::strtoul(text.c_str() + gep + 11, nullptr, 10);
+        index = number_following(text, gep, element);
     } else if (add != std::string::npos) {
         const std::size_t space = text.find(' ', add + 3);
         index = std::strtoul(text.c_str() + space + 1, nullptr, 10) / 4;
@@ -395,8 +387,8 @@ struct Marker {
         std::size_t index = 0;
         if (guard_of(text, array, index))
             unit.guards[array][index] = new_mark(MarkKind::block_entry, 0, block);
-        const std::size_t callee = text.find("@__sanitizer_cov_trace_pc_guard(");
-        out.push_back(text.replace(callee, 32, "@explorer_trace_block("));
+        replace_first(text, "@__sanitizer_cov_trace_pc_guard(", "@explorer_trace_block(");
+        out.push_back(text);
     }
 
     // What the block walk knows so far.
@@ -543,23 +535,26 @@ void mark_function(const std::vector<std::string> &ir, std::size_t first, std::s
             stack.insert(ir[i].substr(2, alloca - 2));
     }
     Marker marker{ir, m, unit_number, function, shape, unit, out, locals, stack};
+    const std::size_t first_mark = unit.marks.size();
     out.push_back(ir[first]);
     for (std::size_t b = 0; b < shape.blocks.size(); b++)
         marker.block(b);
     out.push_back(ir[last]);
-    // A loop's line is its header's first line.
-    for (const Mark &mark : unit.marks)
-        if (mark.function == function && mark.kind == MarkKind::block_entry && mark.header_of >= 0)
+    // A loop's line is its header's first line: among this function's marks.
+    for (std::size_t k = first_mark; k < unit.marks.size(); k++) {
+        const Mark &mark = unit.marks[k];
+        if (mark.kind == MarkKind::block_entry && mark.header_of >= 0)
             unit.loop_lines[static_cast<std::size_t>(mark.header_of)] = mark.line;
+    }
 }
 
 // The guard array's declaration with its marks as the initial value and no
 // sanitizer section.
 std::string guard_array(const std::string &text, const std::map<std::size_t, std::size_t> &marks)
 {
+    static const std::string size = "global [";
     std::string out = text;
-    const std::size_t size_at = out.find("global [");
-    const std::size_t count = std::strtoul(out.c_str() + size_at + 8, nullptr, 10);
+    const std::size_t count = number_following(out, out.find(size), size);
     std::string values = "[";
     for (std::size_t k = 0; k < count; k++) {
         const auto mark = marks.find(k);
@@ -567,16 +562,10 @@ std::string guard_array(const std::string &text, const std::map<std::size_t, std
             (k == 0 ? "i32 " : ", i32 ") + std::to_string(mark == marks.end() ? 0 : mark->second);
     }
     values += "]";
-    const std::size_t zero = out.find("zeroinitializer");
-    if (zero != std::string::npos)
-        out.replace(zero, 15, values);
-    const std::size_t section = out.find(", section \"__sancov_guards\"");
-    if (section != std::string::npos)
-        out.erase(section, 27);
+    replace_first(out, "zeroinitializer", values);
+    replace_first(out, ", section \"__sancov_guards\"", "");
     // Constant now: the explorer only reads the marks.
-    const std::size_t global = out.find(" global [");
-    if (global != std::string::npos)
-        out.replace(global, 7, " constant");
+    replace_first(out, " global [", " constant [");
     return out;
 }
 
@@ -658,9 +647,7 @@ bool rewrite_declarations(std::vector<std::string> &out, const Unit &unit)
         } else if (starts_with(text, "declare void @__sanitizer_cov_trace_pc_guard_init(")) {
             text = "declare void @explorer_trace_init(i32*, i32*)";
         } else {
-            const std::size_t init = text.find("@__sanitizer_cov_trace_pc_guard_init(");
-            if (init != std::string::npos)
-                text.replace(init, 37, "@explorer_trace_init(");
+            replace_first(text, "@__sanitizer_cov_trace_pc_guard_init(", "@explorer_trace_init(");
         }
     }
     return declared;

@@ -25,6 +25,7 @@
 // Usage: gcov_lines IN.ll OUT.ll [ALSO.ll...]
 //   the programs' functions are those IN and the ALSO files define
 #include "ir_functions.h"
+#include "ir_text.h"
 #include "source_braces.h"
 
 #include <cstdio>
@@ -38,11 +39,6 @@
 namespace
 {
 
-bool starts_with(const std::string &s, const std::string &prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::vector<std::string> read_lines(const char *path, bool &ok)
 {
     std::vector<std::string> lines;
@@ -51,20 +47,6 @@ std::vector<std::string> read_lines(const char *path, bool &ok)
     for (std::string text; std::getline(in, text);)
         lines.push_back(text);
     return lines;
-}
-
-// The instruction's own location reference, as in ", !dbg !12"; -1 for none.
-long dbg_of(const std::string &text)
-{
-    const std::size_t at = text.rfind(", !dbg !");
-    return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + 8, nullptr, 10);
-}
-
-void drop_dbg(std::string &text)
-{
-    const std::size_t at = text.rfind(", !dbg !");
-    if (at != std::string::npos)
-        text.erase(at);
 }
 
 bool is_jump(const std::string &text)
