@@ -5,6 +5,7 @@
 #include "Pellimore.h"
 #include "capture.h"
 #include "json.h"
+#include "line_output.h"
 #include "readers.h"
 
 #include <cstdlib>

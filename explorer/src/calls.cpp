@@ -3,6 +3,7 @@
 #include "calls.h"
 
 #include "json.h"
+#include "line_output.h"
 #include "sources.h"
 
 #include <cstdint>

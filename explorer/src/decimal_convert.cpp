@@ -7,6 +7,7 @@
 
 #include "capture.h"
 #include "json.h"
+#include "line_output.h"
 #include "line_trace.h"
 #include "readers.h"
 
