@@ -673,6 +673,27 @@ export default async function motion() {
   });
 
   // ---- the presenting view ----
+  await group('presenting on a 390 px phone: the drawing fits, the note reads as a paragraph, Play and the counter show',
+    async () => {
+      for (const command of commands) {
+        const page = await open(`${address}#tab=${command}&step=2`, { width: 390, height: 844 });
+        await page.waitForFunction((c) => document.getElementById(`${c}-counter`).textContent.startsWith('Step 2 '),
+          {}, command);
+        await page.focus(`#${command}-next`);
+        await page.keyboard.press('p');
+        await settle(page);
+        const boxes = await page.evaluate((c) => Object.fromEntries(['svg', 'note', 'play', 'counter'].map((part) => {
+          const b = document.getElementById(`${c}-${part}`).getBoundingClientRect();
+          return [part, { left: b.left, right: b.right, top: b.top, bottom: b.bottom, width: b.width }];
+        })), command);
+        const inside = (b) => b.left >= 0 && b.right <= 390 && b.top >= 0 && b.bottom <= 844;
+        check(Object.values(boxes).every(inside) && boxes.note.width >= 300 && boxes.note.top >= boxes.svg.bottom,
+          `390 x 844, ${command}: presenting, the drawing fits the width, the note below it is as wide as the ` +
+          'screen, and Play and the counter are on screen', JSON.stringify(boxes));
+        if (command === 'dijkstra') await page.screenshot({ path: path.join(shots, 'present-dijkstra-390x844.png') });
+        await page.close();
+      }
+    });
   await group('presenting: at 1280 x 720 large type, nothing scrolls, the link\'s run and step kept', async () => {
     const normal = await open(address);
     for (const scheme of ['light', 'dark']) {
