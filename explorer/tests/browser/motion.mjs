@@ -673,6 +673,33 @@ export default async function motion() {
   });
 
   // ---- the presenting view ----
+  await group('presenting at 1280 x 800 with the code pane open: every walked line is in view', async () => {
+    for (const command of commands) {
+      const page = await open(`${address}#tab=${command}&step=2`, { width: 1280, height: 800 });
+      await page.waitForFunction((c) => document.getElementById(`${c}-counter`).textContent.startsWith('Step 2 '),
+        {}, command);
+      await page.focus(`#${command}-next`);
+      await page.keyboard.press('p');
+      await page.keyboard.press('c');
+      const out = [];
+      for (let k = 0; k < 40; k++) {
+        await page.evaluate((c) => document.getElementById(`${c}-next-line`).click(), command);
+        await settle(page);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const seen = await page.evaluate(() => {
+          const line = document.querySelector('.panel:not([hidden]) .line-walk .current');
+          if (!line) return null;
+          const b = line.getBoundingClientRect();
+          return { top: Math.round(b.top), bottom: Math.round(b.bottom), shown: b.top >= 0 && b.bottom <= innerHeight };
+        });
+        if (seen && !seen.shown) out.push(`line ${k + 1}: ${JSON.stringify(seen)}`);
+      }
+      check(out.length === 0, `1280 x 800, ${command}: presenting with the code pane, 40 lines walked, each current ` +
+        'line on screen', out.join('\n'));
+      await page.close();
+    }
+  });
+
   await group('presenting on a 390 px phone: the drawing fits, the note reads as a paragraph, Play and the counter show',
     async () => {
       for (const command of commands) {

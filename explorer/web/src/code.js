@@ -157,6 +157,13 @@ export function renderCode(panel, calls, ownCalls) {
     if (top < pre.scrollTop || top + current.offsetHeight > pre.scrollTop + pre.clientHeight) {
       pre.scrollTop = top - pre.clientHeight / 3;
     }
+    // And the pane itself, where it scrolls (the presenting view's), never
+    // the page.
+    const section = pre.closest('section');
+    if (!section || section.scrollHeight <= section.clientHeight) return;
+    const line = current.getBoundingClientRect();
+    const box = section.getBoundingClientRect();
+    if (line.top < box.top || line.bottom > box.bottom) section.scrollTop += line.top - box.top - section.clientHeight / 3;
   });
 }
 
