@@ -2,9 +2,12 @@
 // Emscripten: explorer_run takes a command, the input with its length (so
 // any byte, a NUL too, reaches the readers) and the source node, and
 // answers JSON ("ok" false with the message for bad input);
-// explorer_builtin gives the programs' built-in data for an editor, and
-// explorer_sources the programs' own source files and their functions.
+// explorer_builtin gives the programs' built-in data for an editor,
+// explorer_sources the programs' own source files and their functions, and
+// explorer_input_limit the readers' limit on an input and its message.
 #include "explore.h"
+#include "json.h"
+#include "readers.h"
 #include "sources.h"
 
 #include <cstddef>
@@ -40,5 +43,14 @@ extern "C" const char *explorer_builtin(const char *command)
 extern "C" const char *explorer_sources()
 {
     answer = sources_json();
+    return answer.c_str();
+}
+
+extern "C" const char *explorer_input_limit()
+{
+    answer = JsonObject()
+                 .add("bytes", json_number(static_cast<std::int64_t>(max_input_bytes)))
+                 .add("error", json_string(too_long_message()))
+                 .done();
     return answer.c_str();
 }

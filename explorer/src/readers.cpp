@@ -142,7 +142,7 @@ std::size_t utf8_length(const std::string &text, std::size_t i)
 
 ReadResult too_long()
 {
-    return {"the input has more than " + counted(max_input_bytes, "byte")};
+    return {too_long_message()};
 }
 
 // The first shown bytes of text between quote marks, escaped as quoted()
@@ -384,4 +384,9 @@ ReadResult read_string_arguments(const std::vector<std::string> &arguments,
         return {"expected at least one string argument"};
     strings = arguments;
     return {};
+}
+
+std::string too_long_message()
+{
+    return "the input has more than " + counted(max_input_bytes, "byte");
 }

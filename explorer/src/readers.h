@@ -62,6 +62,9 @@ ReadResult read_strings(const std::string &text, std::vector<std::string> &strin
 ReadResult read_string_arguments(const std::vector<std::string> &arguments,
                                  std::vector<std::string> &strings);
 
+// What a reader says of an input past max_input_bytes.
+std::string too_long_message();
+
 // One word of the input and where it starts.
 struct Word {
     std::string text;

@@ -1,14 +1,10 @@
 // The editor: a problem's message with its line and column marked in the
-// input, and the input limit held at the door, so text past it never
-// reaches the editor (a paste of megabytes would freeze the page).
+// input, and the recorder's input limit held at the door, so text past it
+// never reaches the editor (a paste of megabytes would freeze the page).
 import { el, clear } from './dom.js';
 import { indexOfByteColumn, utf8Length } from './text.js';
 
 /** @typedef {import('./types').Panel} Panel */
-
-/** The recorder's own limit on an input, in bytes. */
-export const INPUT_LIMIT = 1048576;
-export const LIMIT_MESSAGE = `the input has more than ${INPUT_LIMIT} bytes`;
 
 /**
  * Marks line and column (bytes, from 1) in the backdrop behind the input
@@ -94,36 +90,43 @@ export function clearMarks(panel) {
 }
 
 /**
- * Refuses a paste or a drop that would take the input past its limit,
- * with the limit's message, before the text reaches the editor.
+ * Refuses a paste or a drop that would take the input past the recorder's
+ * limit, with its message, before the text reaches the editor; until the
+ * recorder has loaded (and nothing can run) any text comes in.
  * @param {Panel} panel
+ * @param {() => { bytes: number, error: string } | null} limitOf the recorder's limit, null before it loads
  */
-export function guardLimit(panel) {
+export function guardLimit(panel, limitOf) {
   const { input } = panel;
   /**
    * @param {string} incoming the text coming in
    * @param {boolean} replacing it takes the selection's place (a paste; a drop adds)
+   * @param {number} bytes
    */
-  const tooLong = (incoming, replacing) => {
+  const tooLong = (incoming, replacing, bytes) => {
     const rest = replacing
       ? input.value.slice(0, input.selectionStart) + input.value.slice(input.selectionEnd) : input.value;
     // Cheap first: a UTF-16 unit takes at least one byte and at most three.
-    if (rest.length + incoming.length <= INPUT_LIMIT / 3) return false;
-    if (rest.length + incoming.length > INPUT_LIMIT) return true;
-    return utf8Length(rest) + utf8Length(incoming) > INPUT_LIMIT;
+    if (rest.length + incoming.length <= bytes / 3) return false;
+    if (rest.length + incoming.length > bytes) return true;
+    return utf8Length(rest) + utf8Length(incoming) > bytes;
   };
-  /** @param {Event} event */
-  const refuse = (event) => {
+  /**
+   * @param {Event} event
+   * @param {string} text
+   * @param {boolean} replacing
+   */
+  const guard = (event, text, replacing) => {
+    const limit = limitOf();
+    if (!limit || !tooLong(text, replacing, limit.bytes)) return;
     event.preventDefault();
-    showProblem(panel, { error: LIMIT_MESSAGE, line: null, column: null, whole: true }, false,
+    showProblem(panel, { error: limit.error, line: null, column: null, whole: true }, false,
       'The editor keeps its text.');
   };
   input.addEventListener('paste', (event) => {
-    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-    if (tooLong(text, true)) refuse(event);
+    guard(event, event.clipboardData ? event.clipboardData.getData('text/plain') : '', true);
   });
   input.addEventListener('drop', (event) => {
-    const text = event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
-    if (tooLong(text, false)) refuse(event);
+    guard(event, event.dataTransfer ? event.dataTransfer.getData('text/plain') : '', false);
   });
 }

@@ -11,7 +11,7 @@ import { join, blank } from './join.js';
 import { renderCode } from './code.js';
 import { renderMemory } from './memory.js';
 import { outputAt } from './moments.js';
-import { showProblem, clearProblem, clearMarks, guardLimit, INPUT_LIMIT, LIMIT_MESSAGE } from './editor.js';
+import { showProblem, clearProblem, clearMarks, guardLimit } from './editor.js';
 import { writeFragment, readFragment } from './address.js';
 import { techniques } from './techniques.js';
 import { setUpLesson } from './lessons.js';
@@ -87,8 +87,8 @@ function run(panel, how = {}) {
   stop(panel);
   const text = panel.input.value;
   const source = panel.sourceInput ? panel.sourceInput.value.trim() : '0';
-  const data = utf8Length(text) > INPUT_LIMIT
-    ? { ok: false, error: LIMIT_MESSAGE, line: null, column: null, whole: true }
+  const data = utf8Length(text) > recorder.limit.bytes
+    ? { ok: false, error: recorder.limit.error, line: null, column: null, whole: true }
     : recorder.run(panel.command, text, source);
   if (!data.ok) {
     const kept = !panel.ran ? '' : panel.ran.text === panel.builtin ? KEPT_BUILTIN : KEPT_LAST;
@@ -855,7 +855,7 @@ function setUpPanel(technique) {
     showResults(panel);
     writeAddress(panel, 'replace');
   });
-  guardLimit(panel);
+  guardLimit(panel, () => (recorder ? recorder.limit : null));
   input.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
       event.preventDefault();

@@ -6,6 +6,7 @@
  * @property {(command: string, text: string, source: string) => any} run
  * @property {(command: string) => string} builtin the programs' built-in data, as input
  * @property {() => any} sources the programs' files and where each function is in them
+ * @property {{ bytes: number, error: string }} limit the readers' limit on an input, and what they say past it
  */
 
 /**
@@ -16,6 +17,7 @@ export function makeRecorder(module) {
   const runInModule = module.cwrap('explorer_run', 'string', ['string', 'number', 'number', 'string']);
   const builtin = module.cwrap('explorer_builtin', 'string', ['string']);
   const sources = module.cwrap('explorer_sources', 'string', []);
+  const limit = JSON.parse(module.cwrap('explorer_input_limit', 'string', [])());
   return {
     // The input goes into the module's memory with its length, so every
     // character of it, a NUL too, reaches the readers.
@@ -31,5 +33,6 @@ export function makeRecorder(module) {
     },
     builtin: (command) => builtin(command),
     sources: () => JSON.parse(sources()),
+    limit,
   };
 }
