@@ -15,7 +15,7 @@ import { showProblem, clearProblem, clearMarks, guardLimit } from './editor.js';
 import { writeFragment, readFragment } from './address.js';
 import { techniques } from './techniques.js';
 import { setUpLesson } from './lessons.js';
-import { freshPredict, stopBefore, resetPredict, showPredict, setUpPredict, focusAnswer, asking } from './predict.js';
+import { freshPredict, questionOnTheWay, resetPredict, showPredict, setUpPredict, focusAnswer, asking } from './predict.js';
 import { drawStep, motionDone, setUpMotion } from './motion.js';
 import { setUpPresent } from './present.js';
 import { placeCode, keepLineInView, showLineNow } from './walking.js';
@@ -316,7 +316,8 @@ function showResults(panel) {
 function go(panel, index) {
   if (panel.steps.length === 0) return;
   // In predict mode a step waits for its question to be answered.
-  const to = stopBefore(panel, clamp(index, 0, panel.steps.length - 1));
+  const { stop: to, question } = questionOnTheWay(panel, clamp(index, 0, panel.steps.length - 1));
+  if (question) panel.predict.pending = question;
   if (to === panel.index) {
     if (panel.predict.pending) {
       stop(panel);
@@ -376,7 +377,7 @@ function walkLine(panel, forward) {
   if (!to) return;
   stop(panel);
   if (to.step !== panel.index) {
-    if (stopBefore(panel, to.step) !== to.step) go(panel, to.step);
+    if (questionOnTheWay(panel, to.step).stop !== to.step) go(panel, to.step);
     else reach(panel, to.step, to.place);
     return;
   }

@@ -28,23 +28,24 @@ export function asking(panel) {
 
 /**
  * The furthest step a move to index may show: the step before the first
- * unanswered question on the way, whose question is then put.
+ * unanswered question on the way; and that question when it is not on
+ * screen yet, for the move to put (a query: it changes nothing).
  * @param {Panel} panel
  * @param {number} index
+ * @returns {{ stop: number, question: import('./types').Predict['pending'] }}
  */
-export function stopBefore(panel, index) {
+export function questionOnTheWay(panel, index) {
   const { predict } = panel;
-  if (!predict.on || index <= panel.index) return index;
+  if (!predict.on || index <= panel.index) return { stop: index, question: null };
   for (let k = panel.index + 1; k <= index; k++) {
     const ask = panel.steps[k].ask;
     if (!ask || predict.answered.has(k)) continue;
-    if (predict.pending && predict.pending.step === k) return k - 1;
+    if (predict.pending && predict.pending.step === k) return { stop: k - 1, question: null };
     const parts = ask();
     if (parts.length === 0) continue;
-    predict.pending = { step: k, parts, part: 0, tries: 0 };
-    return k - 1;
+    return { stop: k - 1, question: { step: k, parts, part: 0, tries: 0 } };
   }
-  return index;
+  return { stop: index, question: null };
 }
 
 /**
