@@ -158,6 +158,10 @@ std::string json_lines(const TracedLines &lines)
     });
     j.put(",\"locals\":");
     j.out += locals;
+    if (lines.carried != 0) {
+        j.put(",\"carried\":");
+        j.put(lines.carried);
+    }
     j.put("}");
     return std::move(j.out);
 }

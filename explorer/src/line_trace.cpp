@@ -419,6 +419,7 @@ TracedLines slice_from(const TracedLines &lines, std::size_t from, std::size_t t
     if (!open.empty())
         for (const LocalWrite *w : open.back().locals)
             out.locals.push_back({0, open.size() - 1, w->local, w->value});
+    out.carried = out.locals.size();
     for (std::size_t f = replay.frames; f < lines.frames.size() && lines.frames[f].at < to; f++) {
         FrameChange change = lines.frames[f];
         change.at -= from;

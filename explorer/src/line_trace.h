@@ -108,6 +108,9 @@ struct TracedLines {
     std::vector<LineWrite> writes;
     std::vector<FrameChange> frames;
     std::vector<LocalWrite> locals;
+    // In a part of a longer trace, how many of the first locals are the
+    // values it opens with, stored before it.
+    std::size_t carried = 0;
 };
 
 // The traced sources' tables, in the order of their units (from 1); the

@@ -104,3 +104,23 @@ test('insert_node\'s frames: one a node of the search path, all returned by the 
     assert.equal(deepest, step.path.length + (step.duplicate ? 0 : 1), `key ${step.key}: the recursion's depth`);
   }
 });
+
+test('a part of a longer trace opens with its locals as they stand, none marked as stored by its first line', () => {
+  const data = run('dijkstra', fs.readFileSync(path.join(inputs, 'builtin.matrix'), 'utf8'));
+  let parts = 0;
+  for (const step of data.steps) {
+    for (const call of step.calls) {
+      const lines = linesOf(call);
+      if (!lines || !lines.carried) continue;
+      parts++;
+      const carried = new Set(lines.locals.slice(0, lines.carried).map(([, k]) => lines.names[k][0]));
+      const fresh = new Set(lines.locals.slice(lines.carried).filter(([at]) => at === 0).map(([, k]) => lines.names[k][0]));
+      const running = framesAt(lines, 0, call.name).at(-1);
+      for (const local of running.locals) {
+        assert.equal(local.changed, fresh.has(local.declared), `${call.text}: ${local.declared}`);
+        assert.ok(carried.has(local.declared) || fresh.has(local.declared), `${call.text}: ${local.declared}`);
+      }
+    }
+  }
+  assert.ok(parts > 10, `${parts} parts that open with locals`);
+});

@@ -30,6 +30,9 @@ export const linesShape = object({
   // index: the index, the local by its place in names, the value stored.
   names: array(tuple(string, number)),
   locals: array(tuple(number, number, string)),
+  // In a part of a longer trace, how many of the first locals are the
+  // values it opens with, stored before it.
+  carried: optional(number),
 });
 
 export const callShape = object({

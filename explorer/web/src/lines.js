@@ -318,7 +318,8 @@ export function sliceLines(lines, from, to) {
     const [at, depth, entered] = lines.frames[f];
     frames.push(entered === undefined ? [at - from, depth] : [at - from, depth, entered]);
   }
+  const carried = locals.length;
   for (const [at, k, value] of lines.locals) if (at >= from && at < end) locals.push([at - from, k, value]);
   return { files: lines.files, order: lines.order.slice(from, end), switches, loops, writes,
-    functions: lines.functions, frames, names: lines.names, locals };
+    functions: lines.functions, frames, names: lines.names, locals, ...(carried ? { carried } : {}) };
 }

@@ -122,6 +122,7 @@ export function framesAt(lines, index, name) {
   const frames = lines.frames || [];
   const locals = lines.locals || [];
   const names = lines.names || [];
+  const carried = lines.carried || 0;
   let f = 0;
   let l = 0;
   const functions = lines.functions || [];
@@ -135,7 +136,8 @@ export function framesAt(lines, index, name) {
     // A store is in the frame running at its index.
     for (; l < locals.length && locals[l][0] === at; l++) {
       const [, k, value] = locals[l];
-      stack[stack.length - 1].locals.set(k, { value, changed: at === index });
+      // The values a part opens with were stored before it.
+      stack[stack.length - 1].locals.set(k, { value, changed: at === index && l >= carried });
     }
   }
   return stack.map((frame) => ({
