@@ -3,8 +3,9 @@
 // any byte, a NUL too, reaches the readers) and the source node, and
 // answers JSON ("ok" false with the message for bad input);
 // explorer_builtin gives the programs' built-in data for an editor,
-// explorer_sources the programs' own source files and their functions, and
-// explorer_input_limit the readers' limit on an input and its message.
+// explorer_sources the programs' own source files and their functions,
+// explorer_input_limit the readers' limit on an input and its message, and
+// explorer_answer_size the length of the last answer.
 #include "explore.h"
 #include "json.h"
 #include "readers.h"
@@ -32,6 +33,13 @@ extern "C" const char *explorer_run(const char *command, const char *text, std::
     const Outcome outcome = explore(request);
     answer = outcome.status == 0 ? outcome.output : explore_error_json(outcome);
     return answer.c_str();
+}
+
+// The bytes of the last answer, so the page can decode it without a
+// search for its end.
+extern "C" std::size_t explorer_answer_size()
+{
+    return answer.size();
 }
 
 extern "C" const char *explorer_builtin(const char *command)

@@ -578,9 +578,9 @@ export default async function lines({ page, builtinMatrix }) {
   });
 
   await group('the page says how to walk lines', async () => {
-    const how = await text(page, 'header p');
+    const how = await text(page, 'header .help p');
     check(/Shift\s*\+\s*←\s*Shift\s*\+\s*→/.test(how) && how.includes('Next line') && how.includes('Back line'),
-      'the how-to line names Shift+← and Shift+→, Back line and Next line', how);
+      'the keys help names Shift+← and Shift+→, Back line and Next line', how);
     const keys = await page.$$eval('#panel-dijkstra .line-stepper button', (list) => list.map((b) =>
       [b.textContent, b.getAttribute('aria-keyshortcuts')]));
     checkSame(keys, [['Back line', 'Shift+ArrowLeft'], ['Next line', 'Shift+ArrowRight']],

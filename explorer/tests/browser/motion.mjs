@@ -840,7 +840,7 @@ export default async function motion() {
     checkSame(labels, ['Present', 'Save drawing', 'Save all steps', 'Motion'], 'the controls are labelled Present, Save drawing, Save all steps, Motion');
     await page.focus('#dijkstra-link');
     const reached = [];
-    for (let k = 0; k < 8; k++) {
+    for (let k = 0; k < 10; k++) {
       await page.keyboard.press('Tab');
       reached.push(await page.evaluate(() => {
         const e = document.activeElement;
@@ -848,8 +848,9 @@ export default async function motion() {
         return `${e.id}${e.matches(':focus-visible') && s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2 ? '' : ' (no visible focus)'}`;
       }));
     }
-    checkSame(reached.slice(0, 6), ['dijkstra-present', 'dijkstra-save-drawing', 'dijkstra-save-format', 'dijkstra-save-all',
-      'dijkstra-save-all-format', 'dijkstra-motion'], 'Tab goes from the link through Present, the saves and Motion, each with a visible focus');
+    checkSame(reached, ['dijkstra-back-line', 'dijkstra-next-line', 'dijkstra-present', 'dijkstra-motion', 'dijkstra-lesson-toggle',
+      'dijkstra-share-toggle', 'dijkstra-save-drawing', 'dijkstra-save-format', 'dijkstra-save-all', 'dijkstra-save-all-format'],
+    'Tab goes from the link along the bar (the lines, Present, Motion, Lesson, Share) to the saves, each with a visible focus');
     const coming = nextDownload('axe-');
     await page.click('#dijkstra-save-drawing');
     await coming;

@@ -16,7 +16,7 @@
 // tab (dijkstra, avl, convert, binary, program), items.mjs for walking a run by
 // item, rotation and call, lines.mjs for walking a step's code line by
 // line, page_wide.mjs for the page as a whole, predict.mjs for predict
-// mode and motion.mjs for the moving steps,
+// mode, motion.mjs for the moving steps, embed.mjs for the embedded view,
 // the presenting view and the saved drawings hold the checks; speed.mjs
 // reports how fast moves are. The run fails when any check fails.
 import { address, check, counts, finish, open, outside, setMainPage, value } from './harness.mjs';
@@ -31,6 +31,7 @@ import predict from './predict.mjs';
 import program from './program.mjs';
 import motion from './motion.mjs';
 import speed from './speed.mjs';
+import embed from './embed.mjs';
 
 try {
   await beforeReady();
@@ -38,7 +39,7 @@ try {
   setMainPage(page);
   const context = { page, builtinMatrix: await value(page, '#dijkstra-input'),
     readyMs: await page.evaluate(() => window.explorerReadyMs) };
-  for (const part of [dijkstra, avl, convert, binary, program, items, lines, pageWide, predict, motion, speed]) await part(context);
+  for (const part of [dijkstra, avl, convert, binary, program, items, lines, pageWide, predict, motion, embed, speed]) await part(context);
   check(outside.length === 0, 'no page error, console error or request outside the page anywhere',
     outside.join('\n'));
 } catch (error) {

@@ -92,6 +92,40 @@ export async function beforeReady() {
   });
 }
 
+/**
+ * In the page: what keeps the shown tab's first screen from holding the
+ * drawing (at least 120 px of it) and the player's Back, Play, Next and
+ * step counter, and any control's word drawn broken over two lines.
+ * @param {string} command
+ */
+function firstScreen(command) {
+  const problems = [];
+  const top = (e) => e.getBoundingClientRect().top + scrollY;
+  const drawing = document.querySelector(`#panel-${command} svg.drawing`);
+  if (top(drawing) > innerHeight - 120) problems.push(`the drawing starts at ${Math.round(top(drawing))} px of ${innerHeight}`);
+  for (const name of ['back', 'play', 'next', 'counter']) {
+    const bottom = document.getElementById(`${command}-${name}`).getBoundingClientRect().bottom + scrollY;
+    if (bottom > innerHeight) problems.push(`${name} ends at ${Math.round(bottom)} px of ${innerHeight}`);
+  }
+  const controls = document.querySelectorAll(`nav button, #panel-${command} button, #panel-${command} label, header summary`);
+  for (const control of controls) {
+    if (control.getClientRects().length === 0) continue;
+    const walker = document.createTreeWalker(control, NodeFilter.SHOW_TEXT);
+    for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+      // Words read to a screen reader alone are drawn 1 px wide.
+      if (text.parentElement.getBoundingClientRect().width <= 1) continue;
+      for (const word of text.nodeValue.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(text, word.index);
+        range.setEnd(text, word.index + word[0].length);
+        const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+        if (lines.size > 1) problems.push(`"${word[0]}" of "${control.textContent.trim().slice(0, 40)}" breaks over ${lines.size} lines`);
+      }
+    }
+  }
+  return problems;
+}
+
 export default async function pageWide({ page, builtinMatrix, readyMs }) {
   await group('stepping: ends, keys, slider and Play', async () => {
     await page.click('#tab-avl');
@@ -497,6 +531,9 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
         check(layout.editor === 'pre', `${where}, ${command}: the editor's rows do not wrap (${layout.editor})`);
         check(Math.min(...view.fontSizes) >= 11, `${where}, ${command}: no drawing text under 11 px`);
         check(view.scale > 0.99 && view.scale < 1.01, `${where}, ${command}: the drawing is drawn at its size, not scaled (${view.scale.toFixed(3)})`);
+        const screen = await small.evaluate(firstScreen, command);
+        check(screen.length === 0, `${where}, ${command}: the drawing and Back, Play, Next and the step counter share ` +
+          'the first screen, and no control\'s words break inside a word', screen.join('\n'));
         await small.screenshot({ path: path.join(shots, `${command}-${width}x${height}.png`) });
         await small.screenshot({ path: path.join(shots, `${command}-${width}x${height}-full.png`), fullPage: true });
       }
@@ -530,6 +567,37 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
       }
       await small.close();
     }
+  });
+
+  // On a phone the bar's folds are shut: a toggle opens its controls, by
+  // keyboard too, and says so to a screen reader.
+  await group('390 px: Save, Items and Exercises open under the bar from the keyboard', async () => {
+    const phone = await open(address, { width: 390, height: 844 });
+    const folds = await phone.evaluate(() => [...document.querySelectorAll('#panel-dijkstra .fold-toggle')].map((t) => {
+      const fold = document.getElementById(t.getAttribute('aria-controls'));
+      return { name: t.textContent.trim(), expanded: t.getAttribute('aria-expanded'), shut: getComputedStyle(fold).display === 'none' };
+    }));
+    check(folds.length === 3 && folds.every((f) => f.expanded === 'false' && f.shut),
+      'at 390 px the three folds start shut, each toggle saying so', JSON.stringify(folds));
+    await phone.focus('#dijkstra-takeaway-toggle');
+    await phone.keyboard.press('Enter');
+    await phone.keyboard.press('Tab');
+    const opened = await phone.evaluate(() => ({ expanded: document.getElementById('dijkstra-takeaway-toggle').getAttribute('aria-expanded'),
+      focused: document.activeElement.id, shown: getComputedStyle(document.getElementById('dijkstra-takeaway-fold')).display }));
+    check(opened.expanded === 'true' && opened.shown !== 'none' && opened.focused === 'dijkstra-walk-toggle',
+      'Enter on Save opens its controls (aria-expanded true), Tab goes on along the bar', JSON.stringify(opened));
+    const reached = [];
+    await phone.focus('#dijkstra-share-toggle');
+    for (let k = 0; k < 3; k++) {
+      await phone.keyboard.press('Tab');
+      reached.push(await phone.evaluate(() => document.activeElement.id));
+    }
+    check(reached[0] === 'dijkstra-save-drawing', 'after the bar, Tab reaches the opened Save controls first',
+      reached.join(', '));
+    await phone.click('#dijkstra-takeaway-toggle');
+    check(await phone.$eval('#dijkstra-takeaway-fold', (f) => getComputedStyle(f).display === 'none'),
+      'a second press shuts the fold again');
+    await phone.close();
   });
 
   await group('the largest inputs the readers take', async () => {

@@ -331,8 +331,8 @@ export default async function program({ page }) {
   });
 
   await group('Programs: the page says how to walk a program', async () => {
-    const how = await text(page, 'header p');
+    const how = await text(page, 'header .help p');
     check(/Programs/.test(how) && /main/.test(how) && how.includes('Next line'),
-      'the how-to line names the Programs tab, main and Next line', how);
+      'the keys help names the Programs tab, main and Next line', how);
   });
 }

@@ -9,7 +9,7 @@ import { choice, typed } from './ask.js';
 import { randomInt, range } from './random.js';
 import { listItems } from './items.js';
 import { madeBy, stepWrites } from './moments.js';
-import { linesOf, sliceLines } from './lines.js';
+import { linesOf, once, sliceLines } from './lines.js';
 
 /** @typedef {import('./types').Moment} Moment */
 /** @typedef {import('./types').Step} Step */
@@ -46,27 +46,27 @@ export function binarySteps(data) {
       ];
       // At a walked line the division's digit shows once its line stored it.
       /** @param {Moment} moment */
-      const upto = (moment) => (moment.line && !stepWrites(calls)
+      const upto = (moment) => (moment.line && !stepWrites(calls())
         .some((w) => w.slot === `binary[${k}]` && madeBy(w, /** @type {import('./lines').Place} */ (moment.line))) ? k : k + 1);
-      const calls = [part(k)];
-      steps.push({ ask, note, label: note, calls, lines, atLine: true,
+      const calls = once(() => [part(k)]);
+      steps.push({ ask, note, label: note, get calls() { return calls(); }, lines, atLine: true,
         draw: (drawing, moment) => drawBinary(drawing, moment.width, item, upto(moment), false),
         table: (table, _extra, moment) => binaryTable(table, item, moment),
         memory: (parent, moment) => binaryMemory(parent, item, upto(moment), false) });
     });
     const note = item.endNote || item.note;
-    const calls = [part(item.divisions.length), ...rest];
+    const calls = once(() => [part(item.divisions.length), ...rest]);
     // At a walked line the string is not returned yet: binary[] as the
     // divisions left it (for 0, binary[0] once its line stored it).
     /** @param {Moment} moment */
     const walking = (moment) => Boolean(moment.line && item.value >= 0);
     /** @param {Moment} moment */
-    const upto = (moment) => (item.value !== 0 ? item.divisions.length : !walking(moment) || stepWrites(calls)
+    const upto = (moment) => (item.value !== 0 ? item.divisions.length : !walking(moment) || stepWrites(calls())
       .some((w) => w.slot === 'binary[0]' && madeBy(w, /** @type {import('./lines').Place} */ (moment.line))) ? 1 : 0);
     steps.push({ ask: () => [typed(`binary_convert(${item.value}): the finished string?`, item.digits,
       'the string is binary[] copied in reverse, the last remainder first; a value of 0 is the one digit 0, ' +
         'a negative value takes no digit', { text: true })],
-      note, label: note, calls, lines: () => lines() + item.line, atLine: true,
+      note, label: note, get calls() { return calls(); }, lines: () => lines() + item.line, atLine: true,
       draw: (drawing, moment) => drawBinary(drawing, moment.width, item, upto(moment), !walking(moment)),
       table: (table, _extra, moment) => binaryTable(table, item, moment),
       memory: (parent, moment) => binaryMemory(parent, item, upto(moment), !walking(moment)) });

@@ -9,7 +9,7 @@ import { bits32 } from './text.js';
 import { choice, typed } from './ask.js';
 import { randomInt } from './random.js';
 import { listItems } from './items.js';
-import { linesOf, sliceLines } from './lines.js';
+import { linesOf, once, sliceLines } from './lines.js';
 
 /** @typedef {import('./types').Moment} Moment */
 /** @typedef {import('./types').Step} Step */
@@ -79,10 +79,10 @@ export function convertSteps(data) {
       };
       // At a walked line the character counts as read once its line stores
       // the sum (a '1'), or once its iteration's last line has run.
-      const calls = [part(k)];
-      const own = calls[0].lines;
+      const calls = once(() => [part(k)]);
       /** @param {Moment} moment */
       const upto = (moment) => {
+        const own = calls()[0].lines;
         if (!moment.line || !own) return k + 1;
         const place = moment.line.index;
         const summed = own.locals.some(([i, n, ]) => i > 0 && i <= place && own.names[n][0].endsWith(' sum'));
@@ -92,7 +92,7 @@ export function convertSteps(data) {
       // function, as the string's first call), which gives the value so far.
       const tail = { ...running, text: `decimal_convert(text + ${d.position})`, result: String(d.value),
         driver: null, lines: null };
-      steps.push({ ask, note, label: note, calls, ownCalls: [tail], lines,
+      steps.push({ ask, note, label: note, get calls() { return calls(); }, ownCalls: [tail], lines,
         atLine: true,
         draw: (drawing, moment) => drawConversion(drawing, moment.width, item, upto(moment), false),
         table: (table, _extra, moment) => conversionTable(table, item, moment),
@@ -103,7 +103,8 @@ export function convertSteps(data) {
     // returned yet.
     /** @param {Moment} moment */
     const done = (moment) => !(moment.line && item.digits.length > 0);
-    steps.push({ note, label: note, calls: [part(item.digits.length), ...rest], atLine: true,
+    const last = once(() => [part(item.digits.length), ...rest]);
+    steps.push({ note, label: note, get calls() { return last(); }, atLine: true,
       lines: () => lines() + item.lenientLine + item.strictLine,
       draw: (drawing, moment) => drawConversion(drawing, moment.width, item, item.digits.length, done(moment)),
       table: (table, _extra, moment) => conversionTable(table, item, moment),

@@ -23,6 +23,7 @@ export function setUpLesson(panel, open) {
   const button = find(root, '.lesson-toggle');
   const aside = find(root, '.lesson');
   aside.id = `${panel.command}-lesson`;
+  button.id = `${panel.command}-lesson-toggle`;
   aside.setAttribute('aria-label', 'Lesson');
   aside.tabIndex = 0;
   button.setAttribute('aria-controls', aside.id);

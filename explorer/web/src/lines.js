@@ -255,6 +255,22 @@ export function placeNumbered(calls, n) {
 }
 
 /**
+ * A value made the first time it is wanted, then kept: a run of thousands
+ * of steps cuts the lines of only the steps it shows.
+ * @template T
+ * @param {() => T} make
+ * @returns {() => T}
+ */
+export function once(make) {
+  /** @type {{ value: T } | null} */
+  let made = null;
+  return () => {
+    if (!made) made = { value: make() };
+    return made.value;
+  };
+}
+
+/**
  * The part of a call's lines that ran from index from to index to
  * (exclusive), as lines of their own: one step's part of a longer call (a
  * division's iteration, a character's). Its indexes start again at 0; a

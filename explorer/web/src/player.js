@@ -20,6 +20,9 @@ import { drawStep, motionDone, setUpMotion } from './motion.js';
 import { setUpPresent } from './present.js';
 import { placeCode, keepLineInView, showLineNow } from './walking.js';
 import { setUpSave } from './save.js';
+import { setUpFolds } from './folds.js';
+import { readEmbed } from './embed.js';
+import { setUpShare, showShare } from './share.js';
 import { nextLine, previousLine, runHasLines, lineNumber, linesOf, fileAt, iterationAt, iterationText, placeNumbered, walkCalls } from './lines.js';
 import { itemAt, nextItem, previousItem, nextMarked, previousMarked, otherCall, itemOf, readItemNumber } from './items.js';
 
@@ -35,6 +38,12 @@ const panels = {};
 let recorder = null;
 /** @type {ResizeObserver | null} */
 let resized = null;
+/**
+ * The embedded view the address asked for when the page opened, or null
+ * for the whole page.
+ * @type {import('./embed').Embed | null}
+ */
+const embedded = readEmbed(location.hash);
 
 const KEPT_LAST = 'The drawing still shows the last run that read correctly.';
 const KEPT_BUILTIN = 'The drawing shows the built-in data meanwhile.';
@@ -104,7 +113,7 @@ function run(panel, how = {}) {
   panel.steps = panel.technique.steps(data);
   panel.items = panel.technique.items(data);
   panel.marked = panel.technique.landmark ? panel.technique.landmark.steps(data) : [];
-  panel.index = clamp(how.step !== undefined ? how.step : keep, 0, panel.steps.length - 1);
+  panel.index = clamp(how.step !== undefined ? how.step : keep, ...bounds(panel));
   markSlider(panel);
   if (how.line && panel.steps.length) {
     panel.line = placeNumbered(callsOf(panel)(panel.index), how.line);
@@ -156,11 +165,13 @@ function show(panel, moved) {
   const { view, steps } = panel;
   const total = steps.length;
   const index = panel.index;
-  view.first.disabled = view.back.disabled = index <= 0;
-  view.next.disabled = view.last.disabled = index >= total - 1;
-  view.play.disabled = total <= 1;
-  view.slider.disabled = total <= 1;
-  view.slider.max = String(Math.max(total, 1));
+  const [first, last] = bounds(panel);
+  view.first.disabled = view.back.disabled = index <= first;
+  view.next.disabled = view.last.disabled = index >= last;
+  view.play.disabled = last <= first;
+  view.slider.disabled = last <= first;
+  view.slider.min = String(first + 1);
+  view.slider.max = String(Math.max(last + 1, 1));
   view.slider.value = String(index + 1);
   showLinePlace(panel);
   if (total === 0) return;
@@ -192,6 +203,7 @@ function show(panel, moved) {
   view.link.href = address(panel);
   showPredict(panel);
   showWalk(panel, false);
+  showShare(panel);
   if (place) restoreFocus(place);
 }
 
@@ -310,13 +322,26 @@ function showResults(panel) {
 }
 
 /**
+ * The first and last step the player goes to: the run's, or the embedded
+ * view's range of it.
+ * @param {Panel} panel
+ * @returns {[number, number]}
+ */
+function bounds(panel) {
+  const last = panel.steps.length - 1;
+  if (!embedded) return [0, last];
+  const to = clamp(embedded.to ?? last, 0, last);
+  return [clamp(embedded.from ?? 0, 0, to), to];
+}
+
+/**
  * @param {Panel} panel
  * @param {number} index
  */
 function go(panel, index) {
   if (panel.steps.length === 0) return;
   // In predict mode a step waits for its question to be answered.
-  const { stop: to, question } = questionOnTheWay(panel, clamp(index, 0, panel.steps.length - 1));
+  const { stop: to, question } = questionOnTheWay(panel, clamp(index, ...bounds(panel)));
   if (question) panel.predict.pending = question;
   if (to === panel.index) {
     if (panel.predict.pending) {
@@ -462,16 +487,18 @@ function play(panel) {
     stop(panel);
     return;
   }
-  if (panel.steps.length <= 1) return;
-  if (panel.index >= panel.steps.length - 1) go(panel, 0);
+  const [first, last] = bounds(panel);
+  if (last <= first) return;
+  const loop = Boolean(embedded && embedded.loop);
+  if (panel.index >= last) go(panel, first);
   const rate = Number(panel.view.speed.value);
   panel.view.play.textContent = 'Pause';
   panel.view.play.setAttribute('aria-pressed', 'true');
   // A step waits for its time and for its animation to end.
   const tick = () => {
     const due = performance.now() + 1000 / rate;
-    go(panel, panel.index + 1);
-    if (panel.index >= panel.steps.length - 1) {
+    go(panel, loop && panel.index >= last ? first : panel.index + 1);
+    if (panel.index >= last && !loop) {
       stop(panel);
       return;
     }
@@ -638,6 +665,9 @@ function address(panel) {
  */
 function writeAddress(panel, mode) {
   clearTimeout(panel.addressTimer);
+  // An embedded view leaves its address, and the history of the page it
+  // is embedded in, as they are.
+  if (embedded) return;
   const url = address(panel);
   if (location.hash === url) return;
   try {
@@ -677,6 +707,13 @@ function applyAddress() {
   const level = wanted && wanted.level !== null && wanted.level < panel.technique.exercises.length ? wanted.level : null;
   const levels = /** @type {HTMLSelectElement | null} */ (document.getElementById(`${panel.command}-level`));
   if (levels && level !== null) levels.value = String(level);
+  if (embedded) {
+    if (embedded.speed !== null) panel.view.speed.value = String(embedded.speed);
+    if (run(panel, { step: Math.max(step, embedded.from ?? 0) })) {
+      if (embedded.autoplay) play(panel);
+      return;
+    }
+  }
   if (run(panel, { step, line, predict, classroom, level }) || panel.data) return;
   const typed = panel.input.value;
   const source = panel.sourceInput ? panel.sourceInput.value : '0';
@@ -817,10 +854,10 @@ function setUpPanel(technique) {
   drawLegend(view.legend, technique.legend);
   for (const control of [view.examples, view.random, view.reset]) control.disabled = true;
   view.run.addEventListener('click', () => run(panel, { history: 'push' }));
-  view.first.addEventListener('click', () => go(panel, 0));
+  view.first.addEventListener('click', () => go(panel, bounds(panel)[0]));
   view.back.addEventListener('click', () => go(panel, panel.index - 1));
   view.next.addEventListener('click', () => go(panel, panel.index + 1));
-  view.last.addEventListener('click', () => go(panel, panel.steps.length - 1));
+  view.last.addEventListener('click', () => go(panel, bounds(panel)[1]));
   view.nextLine.addEventListener('click', () => walkLine(panel, true));
   view.backLine.addEventListener('click', () => walkLine(panel, false));
   view.play.addEventListener('click', () => play(panel));
@@ -834,7 +871,14 @@ function setUpPanel(technique) {
     stop(panel);
     go(panel, Number(view.slider.value) - 1);
   });
+  if (embedded) {
+    // The embedded view's one link opens the whole page at the step.
+    view.link.textContent = 'Open in the explorer';
+    view.link.target = '_blank';
+    view.link.rel = 'noopener';
+  }
   view.link.addEventListener('click', (event) => {
+    if (embedded) return;
     event.preventDefault();
     writeAddress(panel, 'replace');
     const url = location.href;
@@ -892,6 +936,13 @@ function setUpPanel(technique) {
   setUpPresent(panel);
   setUpSave(panel);
   if (technique.setUp) technique.setUp(panel);
+  // A tab with no exercises has no predict mode and no lesson either.
+  if (technique.exercises.length === 0) {
+    find(section, '.predict-bar').hidden = true;
+    find(section, '.lesson-toggle').hidden = true;
+  }
+  setUpFolds(section, command);
+  setUpShare(panel, section, () => address(panel));
   return panel;
 }
 
@@ -901,6 +952,7 @@ function setUpPanel(technique) {
  * loading; the other tabs' panels are set up when first opened.
  */
 export function setUpPage() {
+  if (embedded) document.documentElement.classList.add('embedded');
   for (const command of commands) {
     const tab = find(document, `#tab-${command}`);
     tab.addEventListener('click', () => selectTab(command, false, 'push'));
@@ -937,7 +989,7 @@ export function setUpPage() {
     }
     if (event.shiftKey && target.matches('.drawing')) return;
     const to = /** @type {Record<string, number>} */ ({ ArrowRight: panel.index + 1, ArrowLeft: panel.index - 1,
-      Home: 0, End: panel.steps.length - 1 })[event.key];
+      Home: bounds(panel)[0], End: bounds(panel)[1] })[event.key];
     if (to === undefined) return;
     event.preventDefault();
     stop(panel);

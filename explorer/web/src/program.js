@@ -197,8 +197,7 @@ function outputMemory(parent, data, calls, place) {
 
 /**
  * The tab's own controls: the program picker, which runs what it names;
- * the memory pane named for what it shows here; no questions, so no
- * predict mode, exercises or lesson.
+ * the memory pane named for what it shows here.
  * @param {Panel} panel
  */
 function setUp(panel) {
@@ -212,7 +211,6 @@ function setUp(panel) {
   const memory = panel.view.memory;
   find(memory, 'h2').textContent = 'The output';
   memory.setAttribute('aria-label', 'The output the program printed');
-  find(panel.view.note.parentElement || document, '.predict-bar').hidden = true;
 }
 
 /** @type {import('./types').Technique<ProgramRun>} */

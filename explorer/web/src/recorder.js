@@ -14,7 +14,8 @@
  * @returns {Recorder}
  */
 export function makeRecorder(module) {
-  const runInModule = module.cwrap('explorer_run', 'string', ['string', 'number', 'number', 'string']);
+  const runInModule = module.cwrap('explorer_run', 'number', ['string', 'number', 'number', 'string']);
+  const decoder = new TextDecoder();
   const builtin = module.cwrap('explorer_builtin', 'string', ['string']);
   const sources = module.cwrap('explorer_sources', 'string', []);
   const limit = JSON.parse(module.cwrap('explorer_input_limit', 'string', [])());
@@ -26,7 +27,10 @@ export function makeRecorder(module) {
       const buffer = module._malloc(size + 1);
       try {
         module.stringToUTF8(text, buffer, size + 1);
-        return JSON.parse(runInModule(command, buffer, size, source));
+        // A run's answer can be tens of megabytes: decoded by its length,
+        // not searched for its end.
+        const answer = runInModule(command, buffer, size, source);
+        return JSON.parse(decoder.decode(module.HEAPU8.subarray(answer, answer + module._explorer_answer_size())));
       } finally {
         module._free(buffer);
       }
