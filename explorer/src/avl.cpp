@@ -31,6 +31,15 @@ const char *rotation_name(Rotation rotation)
     return "none";
 }
 
+void release_tree(avl_node *root)
+{
+    if (root == nullptr)
+        return;
+    release_tree(root->left);
+    release_tree(root->right);
+    std::free(root);
+}
+
 namespace
 {
 
@@ -144,15 +153,6 @@ std::vector<avl_node> path_copies(const std::vector<avl_node *> &path, std::int3
     for (std::size_t i = 0; i + 1 < copies.size(); i++)
         (key < copies[i].key ? copies[i].left : copies[i].right) = &copies[i + 1];
     return copies;
-}
-
-void release(avl_node *node)
-{
-    if (node == nullptr)
-        return;
-    release(node->left);
-    release(node->right);
-    std::free(node);
 }
 
 constexpr const char *brindlecot = "Brindlecot/src/Brindlecot.cpp";
@@ -322,7 +322,7 @@ AvlRun record_avl(const std::vector<std::int32_t> &keys)
     line_trace_name_pointers({});
     line_trace_name_stores({});
     run.printed = printed([&] { print_tree(root); });
-    release(root);
+    release_tree(root);
     return run;
 }
 

@@ -52,6 +52,11 @@ struct AvlRun {
     std::string printed;  // print_tree's lines of the final tree
 };
 
+struct avl_node;
+
+// Frees every node of a tree insert_node built; root may be null. O(n).
+void release_tree(avl_node *root);
+
 // Inserts keys one by one with insert_node and records every step. The tree
 // insert_node builds is released before it returns. O(n log n) for n keys.
 AvlRun record_avl(const std::vector<std::int32_t> &keys);

@@ -22,6 +22,7 @@
 #undef print_timetick_count
 
 struct graph_node;
+struct avl_node;
 
 // Marrowfen's dijkstra: the whole run from source, which prints the path
 // and returns the distances (the caller frees them).
@@ -34,11 +35,30 @@ void plain_print_path(const std::int32_t *path, std::uint32_t count);
 // Quillstep's print_path: every slot, joined by arrows. count >= 1.
 void arrow_print_path(const std::int32_t *path, std::uint32_t count);
 
+// Quillstep's dijkstra: the run from node 0, traced step by step; returns
+// the distances (the caller frees them).
+std::uint32_t *quillstep_dijkstra(const graph_node *graph, std::uint32_t count);
+
 // The mains of the programs walked whole, each under its program's name.
 int orrinvale_main();
 int ketterby_main();
 int fallowick_main();
 int wendlecrest_main();
 int hestergrove_main();
+int marrowfen_main();
+int quillstep_main();
+int brindlecot_main();
+int pellimore_main();
+
+// What Marrowfen's, Quillstep's and Brindlecot's mains (and Quillstep's
+// dijkstra) call in place of make_graph, insert_node and the allocate_
+// functions: each calls the program's own function and keeps what it
+// made, which those programs leave for their process's end to release.
+// The explorer's process goes on, so it releases them after main returns.
+graph_node *kept_make_graph(const std::int32_t *matrix, std::uint32_t count);
+avl_node *kept_insert_node(avl_node *node, std::int32_t key);
+std::uint32_t *kept_allocate_distance(std::uint32_t count);
+std::int32_t *kept_allocate_set(std::uint32_t count);
+std::int32_t *kept_allocate_path(std::uint32_t count);
 
 #endif

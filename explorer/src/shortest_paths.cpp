@@ -41,9 +41,6 @@ bool wraps_around(std::uint32_t from, std::int32_t weight)
     return weight < 0 && static_cast<std::uint32_t>(-static_cast<std::int64_t>(weight)) > from;
 }
 
-namespace
-{
-
 void release_graph(graph_node *graph, std::uint32_t count)
 {
     for (std::uint32_t i = 0; i < count; i++)
@@ -54,6 +51,9 @@ void release_graph(graph_node *graph, std::uint32_t count)
         }
     std::free(graph);
 }
+
+namespace
+{
 
 // The slot of path that holds node.
 std::uint32_t slot_of(const std::int32_t *path, std::uint32_t count, std::uint32_t node)

@@ -32,6 +32,12 @@ bool carries_past_inf(std::uint32_t from, std::int32_t weight);
 // from + weight, a negative weight, wrapped around below 0.
 bool wraps_around(std::uint32_t from, std::int32_t weight);
 
+struct graph_node;
+
+// Frees a graph of count nodes that make_graph built: every edge, then the
+// nodes.
+void release_graph(graph_node *graph, std::uint32_t count);
+
 struct EdgeStep {
     std::uint32_t from = 0;
     std::uint32_t target = 0;

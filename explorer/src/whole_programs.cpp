@@ -2,10 +2,18 @@
 // printed read from the capture as the lines go by.
 #include "whole_programs.h"
 
+#include "avl.h"
 #include "capture.h"
+#include "graph.h"
 #include "json.h"
 #include "line_trace.h"
 #include "programs.h"
+#include "shortest_paths.h"
+
+#include "Brindlecot.h"
+
+#include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -22,7 +30,37 @@ constexpr WholeProgram whole_programs[] = {
     {"Fallowick", "Fallowick/src/Fallowick.cpp", fallowick_main},
     {"Wendlecrest", "Wendlecrest/src/main.cpp", wendlecrest_main},
     {"Hestergrove", "Hestergrove/src/main.cpp", hestergrove_main},
+    {"Marrowfen", "Marrowfen/src/main.cpp", marrowfen_main},
+    {"Quillstep", "Quillstep/src/main.cpp", quillstep_main},
+    {"Brindlecot", "Brindlecot/src/main.cpp", brindlecot_main},
+    {"Pellimore", "Pellimore/src/main.cpp", pellimore_main},
 };
+
+// What the running main made and left for its process's end.
+struct Kept {
+    graph_node *graph = nullptr;
+    std::uint32_t count = 0;
+    avl_node *root = nullptr;
+    std::vector<void *> blocks;
+};
+Kept kept;
+
+// Releases what the main left, as the end of its process would.
+void release_kept()
+{
+    if (kept.graph != nullptr)
+        release_graph(kept.graph, kept.count);
+    release_tree(kept.root);
+    for (void *block : kept.blocks)
+        std::free(block);
+    kept = {};
+}
+
+template <typename T> T *kept_block(T *block)
+{
+    kept.blocks.push_back(block);
+    return block;
+}
 
 const WholeProgram *find_program(const std::string &name)
 {
@@ -33,6 +71,34 @@ const WholeProgram *find_program(const std::string &name)
 }
 
 } // namespace
+
+graph_node *kept_make_graph(const std::int32_t *matrix, std::uint32_t count)
+{
+    kept.graph = make_graph(matrix, count);
+    kept.count = count;
+    return kept.graph;
+}
+
+std::uint32_t *kept_allocate_distance(std::uint32_t count)
+{
+    return kept_block(allocate_distance(count));
+}
+
+std::int32_t *kept_allocate_set(std::uint32_t count)
+{
+    return kept_block(allocate_set(count));
+}
+
+std::int32_t *kept_allocate_path(std::uint32_t count)
+{
+    return kept_block(allocate_path(count));
+}
+
+avl_node *kept_insert_node(avl_node *node, std::int32_t key)
+{
+    kept.root = insert_node(node, key);
+    return kept.root;
+}
 
 std::string walkable_programs()
 {
@@ -72,6 +138,7 @@ ProgramRun record_program(const char *name)
     run.path = program.path;
     run.call = {{"main", program.path}, "main()", "", {}};
     run.output = printed_lines([&] { run.status = program.main(); }, run.call.lines);
+    release_kept();
     run.call.result = std::to_string(run.status);
     return run;
 }

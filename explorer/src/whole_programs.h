@@ -1,8 +1,8 @@
 // Whole programs walked line by line: a program's own main, compiled for the
 // explorer under a name of its own, run once with every line it ran and
-// what each line printed. Programs whose main keeps its data until the
-// process ends (a graph, a tree) are not among them: in the explorer's
-// long-lived process each run would leak it. O(lines run + bytes printed).
+// what each line printed. What a main keeps until its process ends (a
+// graph, a tree) is released after it returns, since the explorer's
+// process goes on. O(lines run + bytes printed).
 #ifndef EXPLORER_WHOLE_PROGRAMS_H
 #define EXPLORER_WHOLE_PROGRAMS_H
 

@@ -95,7 +95,7 @@ export async function beforeReady() {
 /**
  * In the page: what keeps the shown tab's first screen from holding the
  * drawing (at least 120 px of it) and the player's Back, Play, Next and
- * step counter, and any control's word drawn broken over two lines.
+ * step counter.
  * @param {string} command
  */
 function firstScreen(command) {
@@ -107,6 +107,16 @@ function firstScreen(command) {
     const bottom = document.getElementById(`${command}-${name}`).getBoundingClientRect().bottom + scrollY;
     if (bottom > innerHeight) problems.push(`${name} ends at ${Math.round(bottom)} px of ${innerHeight}`);
   }
+  return problems;
+}
+
+/**
+ * In the page: every word of a shown control of the tab, or of the tabs,
+ * drawn broken over two lines.
+ * @param {string} command
+ */
+function brokenWords(command) {
+  const problems = [];
   const controls = document.querySelectorAll(`nav button, #panel-${command} button, #panel-${command} label, header summary`);
   for (const control of controls) {
     if (control.getClientRects().length === 0) continue;
@@ -533,7 +543,13 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
         check(view.scale > 0.99 && view.scale < 1.01, `${where}, ${command}: the drawing is drawn at its size, not scaled (${view.scale.toFixed(3)})`);
         const screen = await small.evaluate(firstScreen, command);
         check(screen.length === 0, `${where}, ${command}: the drawing and Back, Play, Next and the step counter share ` +
-          'the first screen, and no control\'s words break inside a word', screen.join('\n'));
+          'the first screen', screen.join('\n'));
+        // Every control's words whole, the folds opened.
+        const folds = await small.$$(`#panel-${command} .fold-toggle:not([hidden])`);
+        for (const toggle of folds) if (await toggle.isVisible()) await toggle.click();
+        const broken = await small.evaluate(brokenWords, command);
+        for (const toggle of folds) if (await toggle.isVisible()) await toggle.click();
+        check(broken.length === 0, `${where}, ${command}: no control's words break inside a word`, broken.join('\n'));
         await small.screenshot({ path: path.join(shots, `${command}-${width}x${height}.png`) });
         await small.screenshot({ path: path.join(shots, `${command}-${width}x${height}-full.png`), fullPage: true });
       }

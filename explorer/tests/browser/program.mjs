@@ -7,12 +7,14 @@
 // Wendlecrest.cpp and back. Then the picker, typed names and the
 // recorder's message for a bad one, the address, the phone's width, and
 // axe-core light and dark at a marked line.
+import fs from 'node:fs';
 import path from 'node:path';
 import {
-  address, check, checkSame, functionText, group, modulesDir, open, read, readStep, same, shots, text, value,
+  address, check, checkSame, functionText, group, modulesDir, open, read, readStep, same, shots, sourceRoot, text, value,
 } from './harness.mjs';
 
-const names = ['Orrinvale', 'Ketterby', 'Fallowick', 'Wendlecrest', 'Hestergrove'];
+const names = ['Orrinvale', 'Ketterby', 'Fallowick', 'Wendlecrest', 'Hestergrove', 'Marrowfen', 'Quillstep', 'Brindlecot',
+  'Pellimore'];
 const TICK = /^The time tick counter : (\d+)$/;
 const PLACEHOLDER = 'The time tick counter : <count>';
 
@@ -85,8 +87,9 @@ function walkInPage(page, limit) {
   })()`);
 }
 
-// The faults of a walk against the expected file and the sources on disk.
-function walkFaults(name, views, expected) {
+// The faults of a walk against the expected file and the sources on disk;
+// a walk that stopped short (whole false) is held to its lines alone.
+function walkFaults(name, views, expected, whole = true) {
   const files = new Map();
   const lineOf = (file, line) => {
     if (!files.has(file)) files.set(file, read(file).split('\n'));
@@ -95,7 +98,7 @@ function walkFaults(name, views, expected) {
   const found = [];
   let before = '';
   const total = Number((views.length ? views[0].place.match(/ of (\d+) of the step/) || [] : [])[1]);
-  if (views.length !== total) found.push(`${views.length} presses of Next line, for the step's ${total} lines`);
+  if (whole && views.length !== total) found.push(`${views.length} presses of Next line, for the step's ${total} lines`);
   views.forEach((view, k) => {
     const where = `${name}, line ${k + 1} of the walk (${view.file} line ${view.lines.map((l) => l.line)})`;
     if (view.counter !== 'Step 1 of 1' || !view.place.startsWith(`Line ${k + 1} of ${total} of the step: `)) {
@@ -125,7 +128,7 @@ function walkFaults(name, views, expected) {
     before = view.output;
   });
   const last = views[views.length - 1];
-  if (last) {
+  if (last && whole) {
     const fault = departs(last.output, expected, true);
     if (fault) found.push(`${name}: at the end the output pane is not ${name}.txt: ${fault}`);
     if (!last.next || last.back) found.push(`${name}: at the last line Next line should be off and Back line on`);
@@ -157,7 +160,7 @@ export default async function program({ page }) {
     checkSame([await value(page, '#program-input'), await value(page, '#program-pick')], ['Orrinvale\n', 'Orrinvale'],
       'the tab opens on its built-in program, Orrinvale, in the editor and the picker');
     const options = await page.$$eval('#program-pick option', (list) => list.map((o) => o.value));
-    checkSame(options, names, 'the picker offers the five programs');
+    checkSame(options, names, 'the picker offers the nine programs');
     for (const name of names) {
       const expected = read(`${name}/expected/${name}.txt`);
       if (name !== 'Orrinvale') await page.select('#program-pick', name);
@@ -176,7 +179,10 @@ export default async function program({ page }) {
       const rows = await drawnRows(page);
       const rowFaults = rows.map((r, k) => {
         const [base, line] = r.label.split(':');
-        const source = file ? read(path.join(path.dirname(file), base)).split('\n')[Number(line) - 1] : '';
+        // A label names a file of main's folder, or of the graph module's.
+        const beside = [path.join(path.dirname(file || ''), base), path.join('shared', base)]
+          .find((f) => fs.existsSync(path.join(sourceRoot, f)));
+        const source = file && beside ? read(beside).split('\n')[Number(line) - 1] : '';
         return PRINTS.test(source || '') ? null : `row ${k + 1} "${r.text}" beside ${r.label}, which reads "${source}"`;
       }).filter(Boolean);
       const drawn = rows.map((r) => `${r.text}\n`).join('');
@@ -184,10 +190,14 @@ export default async function program({ page }) {
         `${name}: the drawing writes each line of ${name}.txt beside a line of the source that prints it`,
         [departs(drawn, expected, true), ...rowFaults].join('\n'));
 
-      const views = await walkInPage(page, 2000);
-      const faults = walkFaults(name, views, expected);
-      check(faults.length === 0, `${name}: Next line walks all ${views.length} lines of main; the output pane grows by ` +
-        'the marked text only at lines that print it, and ends as the expected file', faults.slice(0, 10).join('\n'));
+      // Pellimore's 70,000 lines are walked for their first 1,500: a thousand
+      // and more conversions' worth is past any learner's walk.
+      const views = await walkInPage(page, name === 'Pellimore' ? 1500 : 2000);
+      const walked = name !== 'Pellimore';
+      const faults = walkFaults(name, views, expected, walked);
+      check(faults.length === 0, `${name}: Next line walks ${walked ? 'all ' : 'the first '}${views.length} lines of main; the ` +
+        `output pane grows by the marked text only at lines that print it${walked ? ', and ends as the expected file' : ''}`,
+      faults.slice(0, 10).join('\n'));
       if (name === 'Wendlecrest') {
         const files = views.map((v) => v.file);
         const into = files.filter((f, k) => k > 0 && f !== files[k - 1]).length;
@@ -204,7 +214,7 @@ export default async function program({ page }) {
       const back = await page.evaluate(programView);
       const previous = views[views.length - 2];
       checkSame([back.lines, back.output, back.marked], [previous.lines, previous.output, previous.marked],
-        `${name}: Back line from the end shows the line before it as Next line did`);
+        `${name}: Back line from ${walked ? 'the end' : 'where the walk stopped'} shows the line before it as Next line did`);
     }
   });
 

@@ -53,6 +53,23 @@ template <typename Call> void traced(Call call)
 
 } // namespace
 
+// Quillstep's copy allocates through the explorer's kept_ functions, which
+// this build, without the explorer, makes plain calls of the graph module.
+std::uint32_t *kept_allocate_distance(std::uint32_t count)
+{
+    return allocate_distance(count);
+}
+
+std::int32_t *kept_allocate_set(std::uint32_t count)
+{
+    return allocate_set(count);
+}
+
+std::int32_t *kept_allocate_path(std::uint32_t count)
+{
+    return allocate_path(count);
+}
+
 #else
 
 #include "line_trace.h"

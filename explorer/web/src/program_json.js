@@ -7,7 +7,8 @@ import { callShape } from './call_json.js';
 export const programShape = object({
   ok: boolean,
   command: oneOf('program'),
-  program: oneOf('Orrinvale', 'Ketterby', 'Fallowick', 'Wendlecrest', 'Hestergrove'),
+  program: oneOf('Orrinvale', 'Ketterby', 'Fallowick', 'Wendlecrest', 'Hestergrove', 'Marrowfen', 'Quillstep',
+    'Brindlecot', 'Pellimore'),
   path: string,
   output: string,
   status: number,
