@@ -131,7 +131,9 @@ export async function open(url, { width = 1280, height = 800, context = browser,
   });
   page.on('request', (request) => {
     const u = request.url();
-    if (!u.startsWith(origin) && !u.startsWith('data:')) outside.push(`request outside the page: ${u.slice(0, 100)}`);
+    // The page's own worker script is a blob: address of its origin.
+    if (!u.startsWith(origin) && !u.startsWith('data:') && !u.startsWith(`blob:${origin.replace(/\/$/, '')}`) &&
+      !(origin.startsWith('file:') && u.startsWith('blob:null/'))) outside.push(`request outside the page: ${u.slice(0, 100)}`);
   });
   if (url) {
     await page.goto(url);
@@ -281,6 +283,10 @@ export const texts = (page, selector) => page.$$eval(selector, (list) => list.ma
 export const value = (page, selector) => page.$eval(selector, (e) => e.value);
 export const setValue = (page, selector, v) => page.$eval(selector, (e, to) => { e.value = to; }, v);
 
+// Waits until the tab's run in the background, if any, is shown.
+export async function ran(page, command) {
+  await page.waitForFunction((c) => !document.getElementById(`panel-${c}`).hasAttribute('aria-busy'), { timeout: 30000 }, command);
+}
 export async function setInput(page, command, input) {
   await setValue(page, `#${command}-input`, input);
 }

@@ -12,7 +12,7 @@ import zlib from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 import {
   address, browser, check, checkSame, chooseExample, functionText, group, listen, modulesDir, open,
-  outDir, pageDir, pause, readStep, ready, runInput, same, serve, setInput, setValue, settle, shapeOf, shots, sourceRoot,
+  outDir, pageDir, pause, ran, readStep, ready, runInput, same, serve, setInput, setValue, settle, shapeOf, shots, sourceRoot,
   stepOf, text, texts, toEnd, toStep, totalOf, value,
 } from './harness.mjs';
 import {
@@ -626,9 +626,13 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
     for (const [command, input, steps] of cases) {
       await page.click(`#tab-${command}`);
       await setInput(page, command, input);
-      const ms = await page.evaluate((c) => {
+      const ms = await page.evaluate(async (c) => {
         const start = performance.now();
         document.getElementById(`${c}-run`).click();
+        await new Promise((done) => {
+          const wait = () => (document.getElementById(`panel-${c}`).hasAttribute('aria-busy') ? setTimeout(wait, 10) : done());
+          wait();
+        });
         document.getElementById(`${c}-last`).click();
         return performance.now() - start;
       }, command);
@@ -637,6 +641,62 @@ export default async function pageWide({ page, builtinMatrix, readyMs }) {
         `${command}, the largest input: all ${steps} steps, the last one drawn (${ms.toFixed(0)} ms)`, view.error || view.counter);
       await page.click(`#${command}-reset`);
     }
+  });
+
+  // A long run goes to the background: the page answers meanwhile, says
+  // how long it has run, and Stop ends it with nothing changed; without a
+  // worker (the page's files from file://) it runs as any other.
+  await group('a long run: in the background, its time shown, Stop keeps the last run', async () => {
+    const integers = Array.from({ length: 2048 }, (_, k) => String((k * 2654435761) % 2147483647)).join('\n');
+    const long = await open(`${address}#tab=binary`);
+    await long.waitForFunction(() => window.explorerBackground === true, { timeout: 30000 });
+    await setInput(long, 'binary', integers);
+    const during = await long.evaluate(() => {
+      const counter = () => document.getElementById('binary-counter').textContent;
+      const before = counter();
+      document.getElementById('binary-run').click();
+      document.getElementById('binary-svg').dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+      return { before, after: counter(), busy: document.getElementById('panel-binary').getAttribute('aria-busy') };
+    });
+    check(during.busy === 'true' && stepOf(during.after) === stepOf(during.before) + 1 &&
+      totalOf(during.after) === totalOf(during.before),
+    'while 2,048 integers run, the tab is busy and ArrowRight still steps the run on screen', JSON.stringify(during));
+    await long.waitForSelector('#binary-running:not([hidden]) #binary-stop-run:not([hidden])', { timeout: 10000 });
+    const said = await text(long, '#binary-running-said');
+    check(/^Running\u2026 \d+\.\d s$/.test(said), `past 100 ms the bar says how long it has run, with Stop ("${said}")`);
+    await long.click('#binary-stop-run');
+    await pause(1500);
+    const stopped = await long.evaluate(() => ({ said: document.getElementById('binary-running-said').textContent,
+      counter: document.getElementById('binary-counter').textContent, busy: document.getElementById('panel-binary').hasAttribute('aria-busy'),
+      focus: document.activeElement.id }));
+    check(/^Stopped after \d+\.\d s; the drawing still shows the last run that read correctly\.$/.test(stopped.said) &&
+      stopped.counter === during.after && !stopped.busy && stopped.focus === 'binary-run',
+    'Stop ends the run: it says so, the run on screen stays, and the focus goes back to Run', JSON.stringify(stopped));
+    await long.click('#binary-run');
+    await ran(long, 'binary');
+    const done = await long.evaluate(() => ({ counter: document.getElementById('binary-counter').textContent,
+      shown: !document.getElementById('binary-running').hidden }));
+    checkSame([totalOf(done.counter), done.shown], [63459, false], 'run again, it ends with all 63,459 steps shown, the bar quiet');
+    await long.close();
+
+    const local = await open(`${pathToFileURL(path.join(pageDir, 'index.html')).href}#tab=binary`, { allowed: 'file:' });
+    await setInput(local, 'binary', integers);
+    await local.click('#binary-run');
+    check(totalOf(await text(local, '#binary-counter')) === 63459,
+      'from file://, with no worker, the long run is the page\'s own and done when Run returns');
+    await local.close();
+    const single = pathToFileURL(path.join(pageDir, 'explorer.html')).href;
+    const one = await open(null, { allowed: single });
+    await one.goto(`${single}#tab=binary`);
+    await one.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+    await one.waitForFunction(() => window.explorerBackground === true, { timeout: 30000 });
+    await setInput(one, 'binary', integers);
+    await one.click('#binary-run');
+    const busy = await one.$eval('#panel-binary', (p) => p.getAttribute('aria-busy'));
+    await ran(one, 'binary');
+    checkSame([busy, totalOf(await text(one, '#binary-counter'))], ['true', 63459],
+      'the one file runs it in its worker too (its loader read from the page)');
+    await one.close();
   });
 
   await group('a legend, dark mode', async () => {

@@ -48,12 +48,29 @@ export default async function speed() {
         const box = document.getElementById(`${c}-input`);
         if (text === null) document.getElementById(`${c}-reset`).click();
         else box.value = text;
+        // The longest time between two frames while it runs: how long the
+        // page could not answer.
+        let longest = 0;
+        let last = performance.now();
+        let on = true;
+        const frame = () => {
+          const now = performance.now();
+          longest = Math.max(longest, now - last);
+          last = now;
+          if (on) requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
         const start = performance.now();
         document.getElementById(`${c}-run`).click();
+        await new Promise((done) => {
+          const wait = () => (document.getElementById(`panel-${c}`).hasAttribute('aria-busy') ? setTimeout(wait, 10) : done());
+          wait();
+        });
         await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-        return performance.now() - start;
+        on = false;
+        return { ms: performance.now() - start, longest };
       }, command, input);
-      const row = [name, `run ${run.toFixed(0)} ms`];
+      const row = [name, `run ${run.ms.toFixed(0)} ms (the longest frame meanwhile ${run.longest.toFixed(0)} ms)`];
       for (const motion of [true, false]) {
         await page.$eval(`#${command}-motion`, (box, on) => { if (box.checked !== on) box.click(); }, motion);
         await page.evaluate((c) => document.getElementById(`${c}-first`).click(), command);

@@ -5,7 +5,8 @@
 // says it is ready: body[data-ready] and window.explorerReadyMs. Each
 // phase leaves a performance mark (explorer:...), so the time to ready
 // can be told apart.
-import { setUpPage, start } from './player.js';
+import { setBackground, setUpPage, start } from './player.js';
+import { makeBackground } from './background.js';
 import { makeRecorder } from './recorder.js';
 import { setSources } from './code.js';
 import { find } from './dom.js';
@@ -23,6 +24,11 @@ async function load(compiling) {
   performance.mark('explorer:compiled');
   setSources(recorder.sources());
   start(recorder);
+  // Long runs go to a worker once it is there; until then they run here.
+  makeBackground(await compiled).then((worker) => {
+    setBackground(worker);
+    /** @type {any} */ (window).explorerBackground = worker !== null;
+  }, () => {});
   performance.mark('explorer:first-run');
   find(document, '#status').textContent = '';
   find(document, '#main').setAttribute('aria-busy', 'false');

@@ -30,12 +30,20 @@ import { itemAt, nextItem, previousItem, nextMarked, previousMarked, otherCall, 
 /** @typedef {import('./types').RunHow} RunHow */
 /** @typedef {import('./types').Technique} Technique */
 /** @typedef {import('./recorder').Recorder} Recorder */
+/** @typedef {import('./background').Background} Background */
 
 const commands = techniques.map((t) => t.command);
 /** @type {Record<string, Panel>} */
 const panels = {};
 /** @type {Recorder | null} */
 let recorder = null;
+/** @type {Background | null} */
+let background = null;
+/** Inputs of more bytes than this, run from a control, run in the background. */
+const LONG_INPUT = 8192;
+/** Runs in the background, by panel: Stop ends one. */
+/** @type {WeakMap<Panel, { stop: () => void }>} */
+const running = new WeakMap();
 /** @type {ResizeObserver | null} */
 let resized = null;
 /**
@@ -94,11 +102,33 @@ function enable(panel, loaded) {
 function run(panel, how = {}) {
   if (!recorder) return false;
   stop(panel);
+  stopRunning(panel, '');
   const text = panel.input.value;
   const source = panel.sourceInput ? panel.sourceInput.value.trim() : '0';
-  const data = utf8Length(text) > recorder.limit.bytes
-    ? { ok: false, error: recorder.limit.error, line: null, column: null, whole: true }
-    : recorder.run(panel.command, text, source);
+  const bytes = utf8Length(text);
+  if (bytes > recorder.limit.bytes) {
+    return take(panel, how, text, source, { ok: false, error: recorder.limit.error, line: null, column: null, whole: true });
+  }
+  // A long input run from a control goes to the background, where the
+  // page answers meanwhile; the run on screen stays until it is done.
+  if (background && how.history === 'push' && bytes > LONG_INPUT) {
+    runInBackground(panel, how, text, source, background);
+    return true;
+  }
+  return take(panel, how, text, source, recorder.run(panel.command, text, source));
+}
+
+/**
+ * Shows a run's answer: its steps at the step how asks for, or, for bad
+ * input, its message over the last good run. Gives whether it read
+ * correctly.
+ * @param {Panel} panel
+ * @param {RunHow} how
+ * @param {string} text
+ * @param {string} source
+ * @param {any} data the recorder's answer
+ */
+function take(panel, how, text, source, data) {
   if (!data.ok) {
     const kept = !panel.ran ? '' : panel.ran.text === panel.builtin ? KEPT_BUILTIN : KEPT_LAST;
     showProblem(panel, data, how.history === 'push', kept);
@@ -125,6 +155,69 @@ function run(panel, how = {}) {
   show(panel);
   if (how.history) writeAddress(panel, how.history);
   return true;
+}
+
+/**
+ * Runs the input in the background: after 100 ms the bar says it is
+ * running, for how long, with Stop; the answer is shown when it comes,
+ * unless a new run or Stop came first.
+ * @param {Panel} panel
+ * @param {RunHow} how
+ * @param {string} text
+ * @param {string} source
+ * @param {Background} worker
+ */
+function runInBackground(panel, how, text, source, worker) {
+  const { view } = panel;
+  const job = worker.run(panel.command, text, source);
+  const started = performance.now();
+  const seconds = () => ((performance.now() - started) / 1000).toFixed(1);
+  const tell = () => { view.runningSaid.textContent = `Running\u2026 ${seconds()} s`; };
+  const shown = setTimeout(() => {
+    view.running.hidden = false;
+    view.stopRun.hidden = false;
+    tell();
+  }, 100);
+  const ticking = setInterval(tell, 100);
+  const section = /** @type {HTMLElement} */ (view.stage.closest('[role="tabpanel"]'));
+  section.setAttribute('aria-busy', 'true');
+  const end = () => {
+    clearTimeout(shown);
+    clearInterval(ticking);
+    section.removeAttribute('aria-busy');
+    view.stopRun.hidden = true;
+    running.delete(panel);
+  };
+  const mine = { stop: () => {
+    job.stop();
+    end();
+    return seconds();
+  } };
+  running.set(panel, mine);
+  job.result.then((data) => {
+    if (running.get(panel) !== mine) return;
+    end();
+    view.running.hidden = true;
+    if (data) take(panel, how, text, source, data);
+  }, (error) => {
+    if (running.get(panel) !== mine) return;
+    end();
+    view.runningSaid.textContent = `The run failed: ${error instanceof Error ? error.message : error}`;
+  });
+}
+
+/**
+ * Ends the panel's run in the background, if one is going, saying so
+ * (said, with the seconds it ran) or saying nothing ('').
+ * @param {Panel} panel
+ * @param {string} said
+ */
+function stopRunning(panel, said) {
+  const job = running.get(panel);
+  if (!job) return;
+  const ran = job.stop();
+  panel.view.running.hidden = said === '';
+  panel.view.runningSaid.textContent = said.replace('%s', String(ran));
 }
 
 /**
@@ -829,7 +922,8 @@ function setUpPanel(technique) {
     found[name] = find(section, name === 'svg' ? '.drawing' : `.${name}`);
     found[name].id = `${command}-${name}`;
   }
-  for (const [name, className] of [['nextLine', 'next-line'], ['backLine', 'back-line'], ['linePlace', 'line-place']]) {
+  for (const [name, className] of [['nextLine', 'next-line'], ['backLine', 'back-line'], ['linePlace', 'line-place'],
+    ['running', 'running'], ['runningSaid', 'running-said'], ['stopRun', 'stop-run']]) {
     found[name] = find(section, `.${className}`);
     found[name].id = `${command}-${className}`;
   }
@@ -854,6 +948,10 @@ function setUpPanel(technique) {
   drawLegend(view.legend, technique.legend);
   for (const control of [view.examples, view.random, view.reset]) control.disabled = true;
   view.run.addEventListener('click', () => run(panel, { history: 'push' }));
+  view.stopRun.addEventListener('click', () => {
+    stopRunning(panel, `Stopped after %s s; ${panel.ran ? KEPT_LAST.toLowerCase() : ''}`.replace(/; $/, '.'));
+    view.run.focus();
+  });
   view.first.addEventListener('click', () => go(panel, bounds(panel)[0]));
   view.back.addEventListener('click', () => go(panel, panel.index - 1));
   view.next.addEventListener('click', () => go(panel, panel.index + 1));
@@ -1007,6 +1105,14 @@ export function setUpPage() {
   });
   const wanted = readFragment(location.hash, commands);
   selectTab(wanted ? wanted.tab : commands[0], false, null);
+}
+
+/**
+ * The worker for long runs is there (null: there is none).
+ * @param {Background | null} worker
+ */
+export function setBackground(worker) {
+  background = worker;
 }
 
 /**

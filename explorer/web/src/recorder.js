@@ -10,31 +10,40 @@
  */
 
 /**
+ * One run in a module, its answer as JSON text. The input goes into the
+ * module's memory with its length, so every character of it, a NUL too,
+ * reaches the readers; the answer, which can be tens of megabytes, is
+ * decoded by its length rather than searched for its end. Self-contained:
+ * the background worker runs this function's own text.
+ * @param {any} module the Emscripten module
+ * @param {string} command
+ * @param {string} text
+ * @param {string} source
+ * @returns {string}
+ */
+export function answerOf(module, command, text, source) {
+  const size = module.lengthBytesUTF8(text);
+  const buffer = module._malloc(size + 1);
+  try {
+    module.stringToUTF8(text, buffer, size + 1);
+    const answer = module.ccall('explorer_run', 'number', ['string', 'number', 'number', 'string'],
+      [command, buffer, size, source]);
+    return new TextDecoder().decode(module.HEAPU8.subarray(answer, answer + module._explorer_answer_size()));
+  } finally {
+    module._free(buffer);
+  }
+}
+
+/**
  * @param {any} module the Emscripten module
  * @returns {Recorder}
  */
 export function makeRecorder(module) {
-  const runInModule = module.cwrap('explorer_run', 'number', ['string', 'number', 'number', 'string']);
-  const decoder = new TextDecoder();
   const builtin = module.cwrap('explorer_builtin', 'string', ['string']);
   const sources = module.cwrap('explorer_sources', 'string', []);
   const limit = JSON.parse(module.cwrap('explorer_input_limit', 'string', [])());
   return {
-    // The input goes into the module's memory with its length, so every
-    // character of it, a NUL too, reaches the readers.
-    run(command, text, source) {
-      const size = module.lengthBytesUTF8(text);
-      const buffer = module._malloc(size + 1);
-      try {
-        module.stringToUTF8(text, buffer, size + 1);
-        // A run's answer can be tens of megabytes: decoded by its length,
-        // not searched for its end.
-        const answer = runInModule(command, buffer, size, source);
-        return JSON.parse(decoder.decode(module.HEAPU8.subarray(answer, answer + module._explorer_answer_size())));
-      } finally {
-        module._free(buffer);
-      }
-    },
+    run: (command, text, source) => JSON.parse(answerOf(module, command, text, source)),
     builtin: (command) => builtin(command),
     sources: () => JSON.parse(sources()),
     limit,

@@ -154,6 +154,8 @@ export interface View {
   nextLine: HTMLButtonElement; backLine: HTMLButtonElement; linePlace: HTMLOutputElement;
   /** the drawing's row, which holds the code pane too while lines are walked, and the panes' row */
   stage: HTMLElement; inside: HTMLElement;
+  /** a run in the background: what the bar says of it, and its Stop */
+  running: HTMLElement; runningSaid: HTMLElement; stopRun: HTMLButtonElement;
   /** under the drawing on a narrow screen: the walked line and what it wrote */
   lineNow: HTMLElement;
 }
