@@ -22,7 +22,8 @@ const read = (file) => fs.readFileSync(path.join(root, file), 'utf8');
 
 function run(name) {
   assert.ok(explore, 'EXPLORE names no explore command to run');
-  return JSON.parse(execFileSync(explore, ['program', '--json', name], { encoding: 'utf8' }));
+  // Pellimore's walk is over a megabyte of JSON.
+  return JSON.parse(execFileSync(explore, ['program', '--json', name], { encoding: 'utf8', maxBuffer: 1 << 28 }));
 }
 const runs = programNames.map((name) => [name, run(name)]);
 

@@ -19,7 +19,7 @@ const lessons = { dijkstra, avl, convert, binary };
  * @param {(text: string, source: number) => void} open runs an input in the tab
  */
 export function setUpLesson(panel, open) {
-  const root = panel.view.note.parentElement || document;
+  const root = panel.section;
   const button = find(root, '.lesson-toggle');
   const aside = find(root, '.lesson');
   aside.id = `${panel.command}-lesson`;

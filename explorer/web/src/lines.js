@@ -28,6 +28,13 @@
 export const walkCalls = (step) => [...(step.calls || []), ...(step.ownCalls || [])];
 
 /**
+ * Each step of a panel's run as its calls, the program's then the
+ * explorer's own, as the code pane lists them.
+ * @param {{ steps: import('./types').Step[] }} panel
+ */
+export const callsOf = (panel) => (/** @type {number} */ s) => walkCalls(panel.steps[s]);
+
+/**
  * A call's lines, null when it has none to walk (a build without traces,
  * or nothing of the programs' code ran).
  * @param {Call | undefined} call

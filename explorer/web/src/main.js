@@ -5,7 +5,8 @@
 // says it is ready: body[data-ready] and window.explorerReadyMs. Each
 // phase leaves a performance mark (explorer:...), so the time to ready
 // can be told apart.
-import { setBackground, setUpPage, start } from './player.js';
+import { setUpPage, start } from './player.js';
+import { setBackground } from './running.js';
 import { makeBackground } from './background.js';
 import { makeRecorder } from './recorder.js';
 import { setSources } from './code.js';

@@ -67,7 +67,7 @@ function setMotion(on) {
  * @param {Panel} panel
  */
 export function setUpMotion(panel) {
-  const box = /** @type {HTMLInputElement} */ (find(panel.view.run.closest('.controls') || document, '.motion'));
+  const box = /** @type {HTMLInputElement} */ (find(panel.section, '.motion'));
   box.id = `${panel.command}-motion`;
   box.checked = motionWanted();
   box.addEventListener('change', () => setMotion(box.checked));

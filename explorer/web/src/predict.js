@@ -79,11 +79,11 @@ function scoreText(panel) {
  */
 export function showPredict(panel) {
   const { predict } = panel;
-  const box = find(panel.view.note.parentElement || document, '.question');
-  const toggle = find(panel.view.note.parentElement || document, '.predict-toggle');
-  const score = find(panel.view.note.parentElement || document, '.score');
+  const box = find(panel.section, '.question');
+  const toggle = find(panel.section, '.predict-toggle');
+  const score = find(panel.section, '.score');
   toggle.setAttribute('aria-pressed', String(predict.on));
-  find(panel.view.note.parentElement || document, '.class-toggle').setAttribute('aria-pressed', String(predict.classroom));
+  find(panel.section, '.class-toggle').setAttribute('aria-pressed', String(predict.classroom));
   // A class is not scored: the teacher reveals each answer.
   score.textContent = predict.on && !predict.classroom ? scoreText(panel) : '';
   box.toggleAttribute('data-class', predict.classroom);
@@ -122,7 +122,7 @@ function check(panel, answer) {
   const pending = predict.pending;
   if (!pending) return;
   const part = pending.parts[pending.part];
-  const box = find(panel.view.note.parentElement || document, '.question');
+  const box = find(panel.section, '.question');
   const feedback = find(box, '.feedback');
   if (pending.tries === 0) predict.asked++;
   pending.tries++;
@@ -194,7 +194,7 @@ function reveal(panel) {
  * @param {NonNullable<import('./types').Predict['pending']>} pending
  */
 function revealToClass(panel, pending) {
-  const box = find(panel.view.note.parentElement || document, '.question');
+  const box = find(panel.section, '.question');
   const feedback = find(box, '.feedback');
   if (!pending.shown) {
     panel.predict.pending = { ...pending, shown: true };
@@ -226,7 +226,7 @@ export function focusAnswer(panel) {
  * @param {(on: boolean, classroom: boolean) => void} toggled predict mode, and class mode in it
  */
 export function setUpPredict(panel, toggled) {
-  const root = panel.view.note.parentElement || document;
+  const root = panel.section;
   const box = /** @type {HTMLFormElement} */ (find(root, '.question'));
   find(box, '.prompt').id = `${panel.command}-prompt`;
   find(root, '.predict-toggle').addEventListener('click', () => toggled(!panel.predict.on, false));

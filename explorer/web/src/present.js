@@ -24,7 +24,7 @@ export function presenting() {
  * @returns {HTMLButtonElement}
  */
 function control(panel, name) {
-  return find(/** @type {Element} */ (panel.view.run.closest('.controls')), `.${name}`);
+  return find(panel.section, `.${name}`);
 }
 
 /**

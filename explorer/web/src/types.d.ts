@@ -171,6 +171,8 @@ export interface Walk {
 export interface Panel {
   technique: Technique;
   command: string;
+  /** the tab's panel element, where each of its controls is found */
+  section: HTMLElement;
   view: View;
   input: HTMLTextAreaElement;
   backdrop: HTMLElement;
