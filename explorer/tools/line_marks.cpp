@@ -239,13 +239,19 @@ bool guard_of(const std::string &text, std::string &array, std::size_t &index)
         end++;
     array = text.substr(at + 1, end - at - 1);
     index = 0;
-    // The guard's element: "@array, i32 0, i32 K" (a getelementptr), or
-    // "@array ... ), i64 BYTES" (an address plus an offset).
+    // The guard's element: "@array, i32 0, i32 K" or "@array, i64 0, i64 K"
+    // (a getelementptr, as clang 14 and later clangs write it), "@array ...
+    // ), i64 BYTES" (an address plus an offset), or "@array)" alone (the
+    // first).
     static const std::string element = "i32 0, i32 ";
+    static const std::string wide_element = "i64 0, i64 ";
     const std::size_t gep = text.find(element, end);
+    const std::size_t wide_gep = text.find(wide_element, end);
     const std::size_t add = text.find("), i", end);
     if (gep != std::string::npos && gep == end + 2) {
         index = number_following(text, gep, element);
+    } else if (wide_gep != std::string::npos && wide_gep == end + 2) {
+        index = number_following(text, wide_gep, wide_element);
     } else if (add != std::string::npos) {
         const std::size_t space = text.find(' ', add + 3);
         index = std::strtoul(text.c_str() + space + 1, nullptr, 10) / 4;
