@@ -58,13 +58,14 @@ export function sourceTree(manifest) {
  * @param {any} shim the module of @bjorn3/browser_wasi_shim
  * @param {WebAssembly.Module} lineMarks the line-marking tool
  * @param {Copy} copy @param {string} text @param {Tree} tree the headers
+ * @param {(event: {totalLength: number, doneLength: number}) => void} [progress]
  * @returns {Promise<{ok: boolean, diagnostics: Diagnostic[], messages: string,
  *   marked: Uint8Array|null, table: Uint8Array|null}>}
  */
-export async function compileCopy(clang, shim, lineMarks, copy, text, tree) {
+export async function compileCopy(clang, shim, lineMarks, copy, text, tree, progress) {
   const files = { ...tree };
   put(files, copy.source, text);
-  const ir = await runTool(/** @type {any} */ (clang.runClang), irArguments(copy, 'copy.ll'), files);
+  const ir = await runTool(/** @type {any} */ (clang.runClang), irArguments(copy, 'copy.ll'), files, progress);
   let messages = ir.messages;
   const failed = (/** @type {string} */ more) => {
     messages += more;
@@ -111,12 +112,14 @@ async function readAsset(url) {
 
 /**
  * A builder of learner's versions, once the prebuilt parts are loaded.
- * @param {{clang: {runClang: Function}, shim: any, assets: URL|string}} options
+ * @param {{clang: {runClang: Function}, shim: any, assets: URL|string,
+ *   progress?: (event: {totalLength: number, doneLength: number}) => void}} options
  *   clang: the module of @yowasp/clang; shim: the module of
  *   @bjorn3/browser_wasi_shim; assets: the folder prebuild.mjs wrote
- *   (inpage.json, line_marks.wasm, the objects), ending in "/"
+ *   (inpage.json, line_marks.wasm, the objects), ending in "/"; progress:
+ *   called as the compiler's own files (105 MB) come in, in the first build
  */
-export async function createBuilder({ clang, shim, assets }) {
+export async function createBuilder({ clang, shim, assets, progress }) {
   const base = new URL(assets);
   /** @type {Manifest} */
   const manifest = JSON.parse(new TextDecoder().decode(await readAsset(new URL('inpage.json', base))));
@@ -139,7 +142,7 @@ export async function createBuilder({ clang, shim, assets }) {
       const message = `${file} is not a file the explorer compiles`;
       return { ok: false, wasm: null, messages: message, diagnostics: [{ file, line: null, column: null, severity: 'error', message }] };
     }
-    const compiled = await compileCopy(clang, shim, lineMarks, copy, text, tree);
+    const compiled = await compileCopy(clang, shim, lineMarks, copy, text, tree, progress);
     if (!compiled.ok || !compiled.marked || !compiled.table) {
       return { ok: false, wasm: null, diagnostics: compiled.diagnostics, messages: compiled.messages };
     }

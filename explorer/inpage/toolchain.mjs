@@ -96,9 +96,11 @@ export function get(tree, path) {
  * failed compile: ok says how it went and messages is what it printed.
  * @param {(args: string[], files: Tree, options: object) => Promise<Tree>|Tree|undefined} run
  * @param {string[]} args @param {Tree} files
+ * @param {(event: {totalLength: number, doneLength: number}) => void} [progress] how the
+ *   compiler's files come in, the first time (by default, not said)
  * @returns {Promise<{ok: boolean, files: Tree, messages: string}>}
  */
-export async function runTool(run, args, files) {
+export async function runTool(run, args, files, progress = () => {}) {
   /** @type {Uint8Array[]} */
   const printed = [];
   const keep = (/** @type {Uint8Array|null} */ bytes) => { if (bytes) printed.push(bytes.slice()); };
@@ -106,7 +108,7 @@ export async function runTool(run, args, files) {
   /** @type {Tree} */
   let out = {};
   try {
-    out = (await run(args, files, { stdout: keep, stderr: keep, decodeASCII: false })) || {};
+    out = (await run(args, files, { stdout: keep, stderr: keep, decodeASCII: false, fetchProgress: progress })) || {};
   } catch (error) {
     const failed = /** @type {{code?: number, files?: Tree}} */ (error);
     if (typeof failed.code !== 'number') throw error;
