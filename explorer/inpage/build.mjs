@@ -54,7 +54,7 @@ export function sourceTree(manifest) {
  * One copy compiled to its two objects: the marked code and the table of
  * its marks. The source's text is given, so the prebuilt copies and a
  * learner's version are made by the same steps.
- * @param {{runClang: Function}} clang the module of @yowasp/clang
+ * @param {{runClang: Function, runLLVM: Function}} clang the module of @yowasp/clang
  * @param {any} shim the module of @bjorn3/browser_wasi_shim
  * @param {WebAssembly.Module} lineMarks the line-marking tool
  * @param {Copy} copy @param {string} text @param {Tree} tree the headers
@@ -98,11 +98,11 @@ export async function compileCopy(clang, shim, lineMarks, copy, text, tree, prog
  * Reads a file served beside the module's assets: fetched, or read from the
  * disk for a file: address (node).
  * @param {URL} url
- * @returns {Promise<Uint8Array>}
+ * @returns {Promise<Uint8Array<ArrayBuffer>>}
  */
 async function readAsset(url) {
   if (url.protocol === 'file:') {
-    const fs = await import(/* webpackIgnore: true */ 'node:fs/promises');
+    const fs = await import('node:fs/promises');
     return new Uint8Array(await fs.readFile(url));
   }
   const response = await fetch(url);
@@ -112,7 +112,7 @@ async function readAsset(url) {
 
 /**
  * A builder of learner's versions, once the prebuilt parts are loaded.
- * @param {{clang: {runClang: Function}, shim: any, assets: URL|string,
+ * @param {{clang: {runClang: Function, runLLVM: Function}, shim: any, assets: URL|string,
  *   progress?: (event: {totalLength: number, doneLength: number}) => void}} options
  *   clang: the module of @yowasp/clang; shim: the module of
  *   @bjorn3/browser_wasi_shim; assets: the folder prebuild.mjs wrote

@@ -46,10 +46,10 @@ export async function runInWorker(wasm, request, { shimUrl, timeLimit = 5000 }) 
     worker = { post: (m) => w.postMessage(m), end: () => w.terminate(),
       on: (done, failed) => { w.onmessage = (e) => done(e.data); w.onerror = (e) => failed(e.message); } };
   } else {
-    const { Worker: NodeWorker } = await import(/* webpackIgnore: true */ 'node:worker_threads');
+    const { Worker: NodeWorker } = await import('node:worker_threads');
     const w = new NodeWorker(script);
     worker = { post: (m) => w.postMessage(m), end: () => { w.terminate(); },
-      on: (done, failed) => { w.on('message', done); w.on('error', (e) => failed(e.message)); } };
+      on: (done, failed) => { w.on('message', done); w.on('error', (/** @type {Error} */ e) => failed(e.message)); } };
   }
   return new Promise((resolve) => {
     const timer = setTimeout(() => {

@@ -230,7 +230,7 @@ export function runWasi(shim, module, run) {
     /** @type {any} */ (instance.exports)._start();
     status = 0;
   } catch (error) {
-    if (error instanceof WASIProcExit) status = error.code;
+    if (error instanceof WASIProcExit) status = /** @type {{code: number}} */ (error).code;
     else if (error instanceof OutputLimit) trap = `the output passed ${limit} bytes`;
     else if (error instanceof WebAssembly.RuntimeError || error instanceof RangeError) trap = error.message;
     else throw error;

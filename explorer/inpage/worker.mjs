@@ -5,7 +5,7 @@ import { runExplore } from './run.mjs';
 
 /** @param {{wasm: Uint8Array|WebAssembly.Module, request: import('./run.mjs').Request, shimUrl: string}} message */
 async function answer(message) {
-  const shim = await import(/* webpackIgnore: true */ message.shimUrl);
+  const shim = await import(message.shimUrl);
   const module = message.wasm instanceof WebAssembly.Module ? message.wasm : await WebAssembly.compile(message.wasm);
   return runExplore(shim, module, message.request);
 }
@@ -13,6 +13,6 @@ async function answer(message) {
 if (typeof process === 'undefined') {
   self.onmessage = async (event) => self.postMessage(await answer(event.data));
 } else {
-  const { parentPort } = await import(/* webpackIgnore: true */ 'node:worker_threads');
+  const { parentPort } = await import('node:worker_threads');
   parentPort?.once('message', async (message) => parentPort.postMessage(await answer(message)));
 }

@@ -143,6 +143,9 @@ function plant(text, from, to) {
 const plants = [
   { file: 'shared/graph.cpp', command: 'dijkstra', from: 'if (!carries && candidate < distances[t])',
     to: 'if (!carries && candidate <= distances[t])', what: '<= for < in update_distance\'s lowering test' },
+  { file: 'shared/graph.cpp', command: 'dijkstra', from: '    const std::uint32_t t = edge->target;\n',
+    to: '    // A line added: every line after it moves down one.\n    const std::uint32_t t = edge->target;\n',
+    what: 'a line added to update_distance' },
   { file: 'Brindlecot/src/Brindlecot.cpp', command: 'avl',
     from: '    k2->height = MAX(HEIGHT(k2->right), HEIGHT(k2->left)) + 1;\n', to: '',
     what: 'single_rotate_right forgets k2\'s height' },
