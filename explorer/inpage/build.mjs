@@ -150,20 +150,18 @@ export async function createBuilder({ clang, shim, assets, progress }) {
     if (!compiled.ok || !compiled.marked || !compiled.table) {
       return { ok: false, wasm: null, diagnostics: compiled.diagnostics, messages: compiled.messages };
     }
+    // The edited copy's objects in place of its prebuilt ones; the copies
+    // before the recorder's archive, which they draw on.
+    /** @type {{[name: string]: Uint8Array}} */
+    const own = { [`copies/${copy.name}.o`]: compiled.marked, [`copies/${copy.name}_lines.o`]: compiled.table };
+    const copied = (/** @type {string} */ name) => name.startsWith('copies/');
+    const inputs = [...manifest.objects.filter(copied), ...manifest.objects.filter((name) => !copied(name))];
     /** @type {Tree} */
     const files = { ...tree };
-    const inputs = [];
-    for (const c of manifest.copies) {
-      const own = c === copy;
-      put(files, `copies/${c.name}.o`, own ? compiled.marked : /** @type {Uint8Array} */ (objects.get(`copies/${c.name}.o`)));
-      put(files, `copies/${c.name}_lines.o`, own ? compiled.table : /** @type {Uint8Array} */ (objects.get(`copies/${c.name}_lines.o`)));
-      inputs.push(`copies/${c.name}.o`, `copies/${c.name}_lines.o`);
-    }
-    for (const name of manifest.objects.filter((n) => !n.startsWith('copies/'))) put(files, name, /** @type {Uint8Array} */ (objects.get(name)));
+    for (const name of inputs) put(files, name, own[name] || /** @type {Uint8Array} */ (objects.get(name)));
     put(files, 'program_sources.cpp', embeddedSources(manifest.shown, (p) => (p === file ? text : manifest.files[p])));
     const linked = await runTool(/** @type {any} */ (clang.runClang), ['clang++', target, ...objectFlags,
-      '-Iexplorer/src', 'program_sources.cpp', ...inputs, ...manifest.objects.filter((n) => !n.startsWith('copies/')),
-      ...linkFlags, '-o', 'explore.wasm'], files);
+      '-Iexplorer/src', 'program_sources.cpp', ...inputs, ...linkFlags, '-o', 'explore.wasm'], files);
     const messages = compiled.messages + linked.messages;
     const wasm = get(linked.files, 'explore.wasm');
     const ok = linked.ok && wasm instanceof Uint8Array;
