@@ -9,6 +9,9 @@
 // however many times it is opened.
 #include "capture.h"
 
+// WASI has no dup or dup2: capture_wasi.cpp captures there.
+#if !defined(__wasi__)
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -127,3 +130,5 @@ std::string capture_end(const Capture &capture)
     close(capture.saved);
     return read_from(capture.start);
 }
+
+#endif

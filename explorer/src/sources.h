@@ -3,18 +3,11 @@
 #ifndef EXPLORER_SOURCES_H
 #define EXPLORER_SOURCES_H
 
+#include "source_files.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
-
-struct SourceFile {
-    const char *path; // from the project root, as "shared/graph.cpp"
-    const char *text;
-    std::size_t size;
-};
-
-extern const SourceFile program_sources[];
-extern const std::size_t program_source_count;
 
 // One function's place in its file: lines first to last, counted from 1.
 struct SourceFunction {

@@ -165,24 +165,34 @@ inline bool describe_type(const DebugTypes &debug, long id, std::string &name, L
     return bits > 0 && bits <= 64;
 }
 
-// The stack slots of ir[first..last] that llvm.dbg.declare names, each with
-// its variable's metadata number: "%5" → 507.
+// The stack slots of ir[first..last] that a declaration of the debug
+// information names, each with its variable's metadata number: "%5" → 507.
+// Clang 14 declares with a call, "call void @llvm.dbg.declare(metadata
+// i32* %5, metadata !507, ...)", later clangs with a record of their own,
+// "#dbg_declare(ptr %5, !507, ...)".
 inline std::map<std::string, long> declared_slots(const std::vector<std::string> &ir,
                                                   std::size_t first, std::size_t last)
 {
+    static const std::string call = "@llvm.dbg.declare(metadata ";
+    static const std::string record = "#dbg_declare(";
     std::map<std::string, long> out;
     for (std::size_t i = first; i <= last; i++) {
         const std::string &text = ir[i];
-        const std::size_t at = text.find("@llvm.dbg.declare(metadata ");
+        std::size_t at = text.find(call);
+        std::string separator = ", metadata !";
+        if (at == std::string::npos) {
+            at = text.find(record);
+            separator = ", !";
+        }
         if (at == std::string::npos)
             continue;
         // The slot is the operand's last word: its type may start with % too.
-        const std::size_t comma = text.find(", metadata !", at);
+        const std::size_t comma = text.find(separator, at);
         const std::size_t slot = comma == std::string::npos ? comma : text.rfind(' ', comma);
         if (comma == std::string::npos || slot < at || text.compare(slot + 1, 1, "%") != 0)
             continue;
         out[text.substr(slot + 1, comma - slot - 1)] =
-            std::strtol(text.c_str() + comma + 12, nullptr, 10);
+            std::strtol(text.c_str() + comma + separator.size(), nullptr, 10);
     }
     return out;
 }
