@@ -73,6 +73,20 @@ const allInputs = Object.values(inputs).flat();
 // next, and in its counts from one run to the next: what it prints is held
 // to the native run's with the counts left out.
 const readsCounter = (/** @type {{args: string[]}} */ run) => run.args.includes('Hestergrove');
+// A whole program's walk goes through make_graph, whose byte counts are
+// sizeof(graph_node) times the nodes: 16 bytes a node natively, 8 in
+// wasm32, where a pointer is 4 bytes. Those locals are compared masked.
+const sizesMasked = (/** @type {string} */ text) => {
+  const run = JSON.parse(text);
+  for (const step of run.steps || []) {
+    for (const call of step.calls || []) {
+      const lines = call.lines;
+      if (!lines) continue;
+      for (const local of lines.locals) if (lines.names[local[1]][0].endsWith(' bytes')) local[2] = '<bytes>';
+    }
+  }
+  return JSON.stringify(run);
+};
 const masked = (/** @type {string} */ text) => text.replace(/(The time tick counter : )\d+/g, '$1<count>');
 
 /** @param {string} command @param {{args: string[], input: string}} run */
@@ -115,7 +129,8 @@ async function assertSameRuns(module, command, runs, what) {
       assert.equal(masked(got.output), masked(expected.output), `${what}: explore ${run.args.join(' ')} printed otherwise`);
       continue;
     }
-    assert.ok(ran.stdout === want, `${what}: explore ${run.args.join(' ')} differs from ${command} ` +
+    const same = run.args[0] === 'program' ? sizesMasked(ran.stdout) === sizesMasked(want) : ran.stdout === want;
+    assert.ok(same, `${what}: explore ${run.args.join(' ')} differs from ${command} ` +
       `(${ran.stdout.length} bytes, ${want.length} expected)`);
   }
 }
