@@ -98,7 +98,7 @@ test('each tab\'s items are its trace\'s blocks, and Next and Previous item go f
     const technique = techniques.find((t) => t.command === command);
     const data = JSON.parse(explore(command, input, '--json', ...args));
     const steps = technique.steps(data);
-    const items = technique.items(data);
+    const items = technique.items(data, steps);
     const printed = blocks[command](explore(command, input, ...args));
     assert.equal(items.length, printed.length, `${where}: an item a block`);
     // Where each block starts, from the steps of the blocks before it,

@@ -49,7 +49,7 @@ export function binarySteps(data) {
       const upto = (moment) => (moment.line && !stepWrites(calls())
         .some((w) => w.slot === `binary[${k}]` && madeBy(w, /** @type {import('./lines').Place} */ (moment.line))) ? k : k + 1);
       const calls = once(() => [part(k)]);
-      steps.push({ ask, note, label: note, get calls() { return calls(); }, lines, atLine: true,
+      steps.push({ item: n, ask, note, label: note, get calls() { return calls(); }, lines, atLine: true,
         draw: (drawing, moment) => drawBinary(drawing, moment.width, item, upto(moment), false),
         table: (table, _extra, moment) => binaryTable(table, item, moment),
         memory: (parent, moment) => binaryMemory(parent, item, upto(moment), false) });
@@ -63,7 +63,7 @@ export function binarySteps(data) {
     /** @param {Moment} moment */
     const upto = (moment) => (item.value !== 0 ? item.divisions.length : !walking(moment) || stepWrites(calls())
       .some((w) => w.slot === 'binary[0]' && madeBy(w, /** @type {import('./lines').Place} */ (moment.line))) ? 1 : 0);
-    steps.push({ ask: () => [typed(`binary_convert(${item.value}): the finished string?`, item.digits,
+    steps.push({ item: n, ask: () => [typed(`binary_convert(${item.value}): the finished string?`, item.digits,
       'the string is binary[] copied in reverse, the last remainder first; a value of 0 is the one digit 0, ' +
         'a negative value takes no digit', { text: true })],
       note, label: note, get calls() { return calls(); }, lines: () => lines() + item.line, atLine: true,
@@ -79,10 +79,11 @@ export function binarySteps(data) {
  * string's step, when it makes none) to its string's step, named by its
  * call as the recorder writes it, binary_convert(5).
  * @param {BinaryRun} data
+ * @param {Step[]} steps the run's, each tagged with its integer
  * @returns {import('./types').Item[]}
  */
-export function binaryItems(data) {
-  return listItems(data.items, (item) => item.divisions.length + 1, 'binary_convert');
+export function binaryItems(data, steps) {
+  return listItems(data.items, steps, 'binary_convert');
 }
 
 /**

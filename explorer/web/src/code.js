@@ -74,24 +74,6 @@ function listing(parent, path, first, last, classes, label) {
 }
 
 /**
- * The line of the driver that made the call: the recorder's, else the one
- * line of the driver that calls the function, when there is only one.
- * @param {Call} call
- * @returns {number | null}
- */
-function callLine(call) {
-  if (!call.driver) return null;
-  if (call.driver.line) return call.driver.line;
-  const place = functionOf(call.driver.name, call.driver.path);
-  const lines = sources && sources.files.get(call.driver.path);
-  if (!place || !lines) return null;
-  const pattern = new RegExp(`(^|[^A-Za-z0-9_])${call.name.replace(/\W/g, '\\$&')}\\(`);
-  const found = [];
-  for (let k = place.first + 1; k <= place.last; k++) if (pattern.test(lines[k - 1])) found.push(k);
-  return found.length === 1 ? found[0] : null;
-}
-
-/**
  * The call a step is about, shown first: the first of mainCalls it made,
  * else its first call.
  * @param {Call[]} calls
@@ -207,7 +189,8 @@ function fillCode(panel, calls, ownCalls, list, own, view, summary) {
       `${call.name} in ${call.path}, lines ${place.first} to ${place.last}: the function that ran`);
     listing(view, call.path, place.first, place.last, () => 'ran', `the source of ${call.name}`).classList.add('own');
   }
-  const line = callLine(call);
+  // The recorder names the driver's line that made the call.
+  const line = call.driver ? call.driver.line : null;
   // A walk in the driver's own lines already shows the driver.
   const inDriver = Boolean(walkedIn && call.driver && walkedIn.name === call.driver.name &&
     walkedIn.path === call.driver.path);

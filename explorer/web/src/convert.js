@@ -92,7 +92,7 @@ export function convertSteps(data) {
       // function, as the string's first call), which gives the value so far.
       const tail = { ...running, text: `decimal_convert(text + ${d.position})`, result: String(d.value),
         driver: null, lines: null };
-      steps.push({ ask, note, label: note, get calls() { return calls(); }, ownCalls: [tail], lines,
+      steps.push({ item: n, ask, note, label: note, get calls() { return calls(); }, ownCalls: [tail], lines,
         atLine: true,
         draw: (drawing, moment) => drawConversion(drawing, moment.width, item, upto(moment), false),
         table: (table, _extra, moment) => conversionTable(table, item, moment),
@@ -104,7 +104,7 @@ export function convertSteps(data) {
     /** @param {Moment} moment */
     const done = (moment) => !(moment.line && item.digits.length > 0);
     const last = once(() => [part(item.digits.length), ...rest]);
-    steps.push({ note, label: note, get calls() { return last(); }, atLine: true,
+    steps.push({ item: n, note, label: note, get calls() { return last(); }, atLine: true,
       lines: () => lines() + item.lenientLine + item.strictLine,
       draw: (drawing, moment) => drawConversion(drawing, moment.width, item, item.digits.length, done(moment)),
       table: (table, _extra, moment) => conversionTable(table, item, moment),
@@ -119,10 +119,11 @@ export function convertSteps(data) {
  * its call as the recorder writes it, decimal_convert("1101"), characters
  * that do not print escaped.
  * @param {ConvertRun} data
+ * @param {Step[]} steps the run's, each tagged with its string
  * @returns {import('./types').Item[]}
  */
-export function convertItems(data) {
-  return listItems(data.items, (item) => item.digits.length + 1, 'decimal_convert');
+export function convertItems(data, steps) {
+  return listItems(data.items, steps, 'decimal_convert');
 }
 
 /**

@@ -7,23 +7,25 @@
 /** @typedef {import('./types').Item} Item */
 
 /**
- * The items of a run made of a list (strings, integers) in which each
- * element takes stepsOf(element) steps, one after the other: each item
- * starts where the one before ended and is named by its call of the
- * program's function called name, or by its note without one.
+ * The items of a run made of a list (strings, integers), from its steps,
+ * each tagged with the element of list it is of (step.item): an item
+ * starts at its first step and is named by its call of the program's
+ * function called name, or by its note without one.
  * @template {{ calls: { name: string, text: string }[], note: string }} T
  * @param {T[]} list
- * @param {(element: T) => number} stepsOf
+ * @param {{ item?: number }[]} steps
  * @param {string} name
  * @returns {Item[]}
  */
-export function listItems(list, stepsOf, name) {
-  let first = 0;
-  return list.map((element) => {
-    const at = first;
-    first += stepsOf(element);
+export function listItems(list, steps, name) {
+  /** @type {number[]} */
+  const firsts = [];
+  steps.forEach((step, k) => {
+    if (step.item !== undefined && firsts[step.item] === undefined) firsts[step.item] = k;
+  });
+  return list.map((element, n) => {
     const call = element.calls.find((c) => c.name === name);
-    return { first: at, label: call ? call.text : element.note };
+    return { first: firsts[n], label: call ? call.text : element.note };
   });
 }
 

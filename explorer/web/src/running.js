@@ -89,7 +89,7 @@ function take(panel, how, text, source, data) {
   panel.call = null;
   panel.line = null;
   panel.steps = panel.technique.steps(data);
-  panel.items = panel.technique.items(data);
+  panel.items = panel.technique.items(data, panel.steps);
   panel.marked = panel.technique.landmark ? panel.technique.landmark.steps(data) : [];
   panel.index = clamp(how.step !== undefined ? how.step : keep, ...bounds(panel));
   markSlider(panel);

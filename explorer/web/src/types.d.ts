@@ -35,6 +35,8 @@ export interface Part {
 
 /** One step as the player shows it. */
 export interface Step {
+  /** the item of its run's list the step is of (a string, an integer), where the run is a list */
+  item?: number;
   /** the question put before the step is shown, in predict mode; no part for no question */
   ask?: () => Part[];
   /** the step's note, as the recorder wrote it */
@@ -117,8 +119,8 @@ export interface Technique<R = Run> {
   command: string;
   /** the steps of a run, from the recorder's JSON */
   steps(data: R): Step[];
-  /** the items of the same run, in the order of their steps, the first starting at step 0 */
-  items(data: R): Item[];
+  /** the items of the same run, in the order of their steps (those steps), the first starting at step 0 */
+  items(data: R, steps: Step[]): Item[];
   /** steps of a kind the learner may jump between, where the technique has them */
   landmark?: Landmark<R>;
   legend: LegendEntry[];
