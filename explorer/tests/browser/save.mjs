@@ -1,0 +1,275 @@
+// Saving many steps as a learner and a teacher do: an animated GIF of a
+// range of steps, decoded here (omggif) frame by frame, its first and last
+// frames held to the PNGs Save drawing writes of those steps and its frames
+// and delays to the range and the speed; a range of steps typed in From
+// step and To step, in every format, and a bad range refused with its
+// field named and nothing saved; and a long save (the binary tab's
+// built-in run) that says how far it has come, can be stopped, saves
+// nothing then and leaves the page answering clicks and keys meanwhile.
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+import { check, checkSame, group, modulesDir, open, address, pause, runInput, settle, text, toStep, totalOf }
+  from './harness.mjs';
+import { downloadsBegun, keepDownloads, nextDownload } from './downloads.mjs';
+
+const require = createRequire(path.join(modulesDir, 'index.js'));
+const { GifReader } = require('omggif');
+
+// A GIF's size and frames: each frame's delay (hundredths of a second)
+// and its pixels as RGBA.
+function gifFrames(file) {
+  const reader = new GifReader(new Uint8Array(fs.readFileSync(file)));
+  const frames = Array.from({ length: reader.numFrames() }, (_, k) => {
+    const info = reader.frameInfo(k);
+    const pixels = new Uint8Array(reader.width * reader.height * 4);
+    reader.decodeAndBlitFrameRGBA(k, pixels);
+    return { delay: info.delay, x: info.x, y: info.y, width: info.width, height: info.height, pixels };
+  });
+  return { width: reader.width, height: reader.height, loops: reader.loopCount(), frames };
+}
+
+// In the page: the share of a frame's pixels (width x height, RGBA in
+// base64) that no pixel of a PNG (base64, factor times the frame's scale)
+// matches within tolerance in every channel, at the same place or one
+// pixel off it (the smoothed edges of two scales differ); past the PNG's
+// drawing the frame must show the PNG's paper.
+async function mismatch(png, frame, width, height, factor, tolerance) {
+  const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+  const canvas = document.createElement('canvas');
+  [canvas.width, canvas.height] = [width, height];
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  context.imageSmoothingQuality = 'high';
+  const [w, h] = [bitmap.width / factor, bitmap.height / factor];
+  context.drawImage(bitmap, 0, 0, w, h);
+  const paper = context.getImageData(0, 0, 1, 1).data;
+  context.fillStyle = `rgb(${paper[0]}, ${paper[1]}, ${paper[2]})`;
+  context.fillRect(Math.floor(w), 0, width, height);
+  context.fillRect(0, Math.floor(h), width, height);
+  const want = context.getImageData(0, 0, width, height).data;
+  const got = Uint8Array.from(atob(frame), (c) => c.charCodeAt(0));
+  let bad = 0;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const at = (y * width + x) * 4;
+      let near = false;
+      for (let dy = -1; dy <= 1 && !near; dy++) {
+        for (let dx = -1; dx <= 1 && !near; dx++) {
+          const [u, v] = [x + dx, y + dy];
+          if (u < 0 || v < 0 || u >= width || v >= height) continue;
+          const there = (v * width + u) * 4;
+          near = [0, 1, 2].every((c) => Math.abs(got[at + c] - want[there + c]) <= tolerance);
+        }
+      }
+      if (!near) bad++;
+    }
+  }
+  return bad / (width * height);
+}
+
+// How far a decoded frame is from a saved PNG (see mismatch).
+const TOLERANCE = 40;
+const frameAgainst = (page, png, gif, frame) => page.evaluate(mismatch, fs.readFileSync(png.file).toString('base64'),
+  Buffer.from(frame.pixels).toString('base64'), gif.width, gif.height, png.factor, TOLERANCE);
+// A frame that is its step: almost every pixel matched.
+const SAME = 0.002;
+
+// The PNG Save drawing writes of a step (from 0), and its scale.
+async function pngOfStep(page, command, k) {
+  await toStep(page, command, k);
+  await settle(page);
+  await page.select(`#${command}-save-format`, 'png');
+  const coming = nextDownload(`gif-test-${command}-`);
+  await page.click(`#${command}-save-drawing`);
+  const png = await coming;
+  return { ...png, factor: 2 * await page.evaluate(() => window.devicePixelRatio || 1) };
+}
+
+// Saves the range (typed as given, '' for empty) in a format; the file.
+async function saveAll(page, command, format, from, to) {
+  await page.$eval(`#${command}-save-from`, (e, v) => { e.value = v; }, from);
+  await page.$eval(`#${command}-save-to`, (e, v) => { e.value = v; }, to);
+  await page.select(`#${command}-save-all-format`, format);
+  const coming = nextDownload();
+  await page.click(`#${command}-save-all`);
+  return coming;
+}
+
+const setMotion = (page, command, on) => page.$eval(`#${command}-motion`, (box, wanted) => {
+  if (box.checked !== wanted) box.click();
+}, on);
+const setSpeed = (page, command, rate) => page.select(`#${command}-speed`, String(rate));
+
+// A zip's names and texts, as Python's zipfile reads them.
+function unzip(file) {
+  const script = 'import json, sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n' +
+    'print(json.dumps({"bad": z.testzip(), "names": z.namelist(), "texts": [z.read(n).decode("utf-8") for n in z.namelist()]}))';
+  return JSON.parse(execFileSync('python3', ['-c', script, file], { maxBuffer: 256 << 20 }).toString());
+}
+
+export default async function save() {
+  await keepDownloads();
+
+  await group('Save all steps as an animated GIF: its first and last frames are the PNGs of those steps', async () => {
+    const page = await open(`${address}#tab=dijkstra`);
+    const total = totalOf(await text(page, '#dijkstra-counter'));
+    check(total >= 6, `the built-in Dijkstra run has ${total} steps, enough for a range of 4 inside it`);
+    const [first, last] = [1, 4];
+    const pngs = [await pngOfStep(page, 'dijkstra', first), await pngOfStep(page, 'dijkstra', first + 1),
+      await pngOfStep(page, 'dijkstra', last)];
+    const size = await page.$eval('#dijkstra-svg', (svg) => svg.getAttribute('viewBox').split(' ').slice(2).map(Number));
+    // Motion on, at 2 steps a second: each step's time, 50 hundredths,
+    // holds its settled drawing and the frames of its motion.
+    await setMotion(page, 'dijkstra', true);
+    await setSpeed(page, 'dijkstra', 2);
+    const saved = await saveAll(page, 'dijkstra', 'gif', String(first + 1), String(last + 1));
+    const gif = gifFrames(saved.file);
+    const count = last - first + 1;
+    const delays = gif.frames.map((f) => f.delay);
+    checkSame([saved.name, gif.width, gif.height, gif.loops, gif.frames.every((f) => f.x === 0 && f.y === 0 &&
+      f.width === gif.width && f.height === gif.height)], [`dijkstra-steps-${first + 1}-to-${last + 1}.gif`,
+      Math.ceil(size[0]), Math.ceil(size[1]), 0, true],
+    'the GIF of steps 2 to 5 is named for them, is the drawing at 1x, loops for ever, every frame whole');
+    check(delays.reduce((a, b) => a + b, 0) === count * 50 && delays.every((d) => d >= 2) && gif.frames.length > count,
+      `at 2 steps/s with motion: ${gif.frames.length} frames for ${count} steps, their delays adding to ${count} x 0.5 s, ` +
+      'none under 2 hundredths', JSON.stringify(delays));
+    const [own, next, end] = [await frameAgainst(page, pngs[0], gif, gif.frames[0]),
+      await frameAgainst(page, pngs[1], gif, gif.frames[0]), await frameAgainst(page, pngs[2], gif, gif.frames.at(-1))];
+    check(own < SAME && end < SAME && next > 4 * SAME,
+      `the first frame is step 2's PNG (${(own * 100).toFixed(2)}% of its pixels off, step 3's: ${(next * 100).toFixed(2)}%), ` +
+      `the last is step 5's (${(end * 100).toFixed(2)}% off)`);
+    // Each step's time begins with its settled drawing, then comes the
+    // motion into the next step: frames of neither step, some of them
+    // unlike both steps (a part of the motion may not have begun yet).
+    const starts = delays.map((_, k) => delays.slice(0, k).reduce((a, b) => a + b, 0));
+    const settled = starts.flatMap((start, k) => (start % 50 === 0 ? [k] : []));
+    const differ = (a, b) => a.pixels.some((v, i) => v !== b.pixels[i]);
+    const motions = settled.slice(1).map((end, n) => Array.from({ length: end - settled[n] - 1 }, (_, i) => settled[n] + 1 + i));
+    const moving = motions.filter((frames, n) => frames.some((k) => differ(gif.frames[k], gif.frames[settled[n]]) &&
+      differ(gif.frames[k], gif.frames[settled[n + 1]])));
+    check(settled.length === count && moving.length === count - 1,
+      `the frames at each step's start are its ${count} settled drawings; between each two, the motion ` +
+      `(${motions.map((m) => m.length).join(', ')} frames), some frame of it unlike both steps (${moving.length} of ${count - 1})`);
+    // Motion off, at 10 steps a second: one frame a step, each 10 hundredths,
+    // the same pixels as the settled frames with motion.
+    await setMotion(page, 'dijkstra', false);
+    await setSpeed(page, 'dijkstra', 10);
+    const still = gifFrames((await saveAll(page, 'dijkstra', 'gif', String(first + 1), String(last + 1))).file);
+    checkSame(still.frames.map((f) => f.delay), Array(count).fill(10),
+      'with Motion off at 10 steps/s the GIF has one frame a step, each shown 0.1 s');
+    check(!differ(still.frames[0], gif.frames[0]) && !differ(still.frames.at(-1), gif.frames.at(-1)),
+      'its first and last frames are pixel for pixel those of the GIF with motion');
+    // A tree that grows: every frame is the largest drawing's size, a
+    // smaller one on its paper.
+    await page.click('#tab-avl');
+    await runInput(page, 'avl', '30 20 10 25 5 1 40 50 45\n');
+    const avlTotal = totalOf(await text(page, '#avl-counter'));
+    const sizes = [];
+    for (let k = 0; k < avlTotal; k++) {
+      await toStep(page, 'avl', k);
+      sizes.push(await page.$eval('#avl-svg', (svg) => svg.getAttribute('viewBox').split(' ').slice(2).map(Number)));
+    }
+    const avlPngs = [await pngOfStep(page, 'avl', 0), await pngOfStep(page, 'avl', avlTotal - 1)];
+    await setSpeed(page, 'avl', 30);
+    const tree = gifFrames((await saveAll(page, 'avl', 'gif', '', '')).file);
+    const widest = [Math.ceil(Math.max(...sizes.map((s) => s[0]))), Math.ceil(Math.max(...sizes.map((s) => s[1])))];
+    const ends = [await frameAgainst(page, avlPngs[0], tree, tree.frames[0]),
+      await frameAgainst(page, avlPngs[1], tree, tree.frames.at(-1))];
+    checkSame([tree.width, tree.height, tree.frames.length, tree.frames.every((f) => f.delay === 3)],
+      [...widest, avlTotal, true], `the AVL run's GIF (${avlTotal} steps at 30 steps/s, Motion off) is its largest ` +
+      `drawing's size, ${widest.join(' x ')} (the first is ${sizes[0].join(' x ')}), a frame a step of 0.03 s`);
+    check(ends.every((share) => share < SAME), `its first and last frames are the PNGs of its first and last steps, on ` +
+      `the paper round them (${ends.map((share) => `${(share * 100).toFixed(2)}%`).join(', ')} off)`);
+    await setMotion(page, 'avl', true);
+  });
+
+  await group('Save all steps saves the range typed: steps 3 to 7 in every format; a bad range saves nothing', async () => {
+    const page = await open(`${address}#tab=avl`);
+    await runInput(page, 'avl', '30 20 10 25 5 1 40 50 45\n');
+    const total = totalOf(await text(page, '#avl-counter'));
+    check(total >= 8, `the AVL run has ${total} steps, more than the range`);
+    const wanted = [3, 4, 5, 6, 7];
+    const zip = await saveAll(page, 'avl', 'zip', '3', ' 7 ');
+    const read = unzip(zip.file);
+    const pad = (k) => String(k).padStart(Math.max(2, String(total).length), '0');
+    checkSame([zip.name, read.bad, read.names, read.texts.map((t) => (t.match(/<title>(Step \d+ of \d+):/) || [])[1])],
+      ['avl-steps-3-to-7.zip', null, wanted.map((k) => `avl-step-${pad(k)}.svg`), wanted.map((k) => `Step ${k} of ${total}`)],
+      'steps 3 to 7 as a zip: avl-steps-3-to-7.zip holds exactly their five drawings, named and titled for them');
+    check((await text(page, '#avl-saved')) === 'Saved avl-steps-3-to-7.zip: 5 drawings',
+      `and says so: "${await text(page, '#avl-saved')}"`);
+    const sheet = await saveAll(page, 'avl', 'page', '3', '7');
+    const html = fs.readFileSync(sheet.file, 'utf8');
+    checkSame([sheet.name, [...html.matchAll(/<h2>(Step \d+ of \d+)<\/h2>/g)].map((m) => m[1]), (html.match(/<svg/g) || []).length >= 5,
+      /<h1>[^<]*, steps 3 to 7<\/h1>/.test(html)], ['avl-steps-3-to-7.html', wanted.map((k) => `Step ${k} of ${total}`), true, true],
+    'as a printable page: steps 3 to 7 alone, each headed with its step, the title naming the range');
+    await setMotion(page, 'avl', false);
+    const gif = await saveAll(page, 'avl', 'gif', '3', '7');
+    checkSame([gif.name, gifFrames(gif.file).frames.length], ['avl-steps-3-to-7.gif', 5],
+      'as an animated GIF with Motion off: a frame for each of the five steps');
+    await setMotion(page, 'avl', true);
+    // Bad ranges, in every format: the field named, marked, nothing saved.
+    const before = downloadsBegun();
+    const bad = [
+      ['0', '', 'from', /^From step 0 is out of range: the run has \d+ steps, type one from 1 to \d+\. Nothing was saved\.$/],
+      ['', 'seven', 'to', /^To step "seven" is not a whole number: type one from 1 to \d+\. Nothing was saved\.$/],
+      ['2.5', '4', 'from', /^From step "2\.5" is not a whole number/],
+      ['', String(total + 1), 'to', new RegExp(`^To step ${total + 1} is out of range`)],
+      ['7', '3', 'from', /^From step 7 comes after to step 3: make From step the earlier\. Nothing was saved\.$/],
+    ];
+    const wrong = [];
+    for (const format of ['zip', 'page', 'gif']) {
+      for (const [from, to, field, message] of bad) {
+        await page.$eval('#avl-save-from', (e, v) => { e.value = v; }, from);
+        await page.$eval('#avl-save-to', (e, v) => { e.value = v; }, to);
+        await page.select('#avl-save-all-format', format);
+        await page.click('#avl-save-all');
+        const seen = await page.evaluate(() => ({ said: document.getElementById('avl-saved').textContent,
+          from: document.getElementById('avl-save-from').getAttribute('aria-invalid'),
+          to: document.getElementById('avl-save-to').getAttribute('aria-invalid') }));
+        if (!message.test(seen.said) || seen[field] !== 'true' || seen[field === 'from' ? 'to' : 'from'] !== null) {
+          wrong.push(`${format} "${from}" to "${to}": ${JSON.stringify(seen)}`);
+        }
+      }
+    }
+    await pause(1500);
+    check(wrong.length === 0 && downloadsBegun() === before,
+      `${bad.length} bad ranges in each of the 3 formats: each says what is wrong with the field it names, marks that ` +
+      `field and saves nothing (${downloadsBegun() - before} downloads began)`, wrong.join('\n'));
+  });
+
+  await group('a long Save all steps says how far it has come, answers keys and clicks, and Stop saves nothing', async () => {
+    const page = await open(`${address}#tab=binary`);
+    const total = totalOf(await text(page, '#binary-counter'));
+    check(total > 10000, `the binary tab's built-in run has ${total.toLocaleString('en')} steps`);
+    const before = downloadsBegun();
+    await page.select('#binary-save-all-format', 'zip');
+    await page.click('#binary-save-all');
+    const progress = new RegExp(`^Drawing step ([\\d,]+) of ${total.toLocaleString('en')}\u2026$`);
+    const reached = async () => Number(((await text(page, '#binary-saved')).match(progress) || [, '0'])[1].replace(/,/g, ''));
+    await page.waitForFunction((pattern) => new RegExp(pattern).test(document.getElementById('binary-saved').textContent) &&
+      !document.getElementById('binary-save-stop').hidden, { timeout: 10000 }, progress.source);
+    const seen = await reached();
+    // The page answers meanwhile: a key and a click each move a step.
+    const counter = () => text(page, '#binary-counter');
+    const atFirst = await counter();
+    await page.keyboard.press('ArrowRight');
+    const afterKey = await counter();
+    await page.click('#binary-next');
+    const afterClick = await counter();
+    await pause(300);
+    const later = await reached();
+    checkSame([atFirst.startsWith('Step 1 of'), afterKey.startsWith('Step 2 of'), afterClick.startsWith('Step 3 of'),
+      later > seen], [true, true, true, true],
+    `while saving, it says "Drawing step ${seen.toLocaleString('en')} of ${total.toLocaleString('en')}\u2026" and then ` +
+    `step ${later.toLocaleString('en')}; meanwhile the arrow key and Next each move a step (${afterKey}; ${afterClick})`);
+    await page.click('#binary-save-stop');
+    await page.waitForFunction(() => document.getElementById('binary-saved').textContent === 'Stopped: nothing was saved.',
+      { timeout: 5000 });
+    await pause(1500);
+    const after = await page.evaluate(() => ({ stop: document.getElementById('binary-save-stop').hidden,
+      save: document.getElementById('binary-save-all').disabled, copies: document.querySelectorAll('.drawing-copy').length }));
+    checkSame([after, downloadsBegun() - before], [{ stop: true, save: false, copies: 0 }, 0],
+      'Stop ends it: "Stopped: nothing was saved.", no download, Stop gone, Save all steps ready again, no hidden drawing left');
+  });
+}
