@@ -2,7 +2,6 @@
 // step and To step, read strictly, and the frames of a moving picture of
 // steps at Play's speed, with their delays in the hundredths of a second
 // a GIF counts in.
-import { plural } from './text.js';
 
 /**
  * The steps to save from the two fields, from 0: an empty field is the
@@ -28,7 +27,7 @@ export function readRange(fromText, toText, total) {
     if (!/^-?[0-9]+$/.test(text)) return `${name} "${typed.trim()}" is not a whole number: ${range}.`;
     const number = Number(text);
     if (number < 1 || number > total) {
-      return `${name} ${typed.trim()} is out of range: ${total === 1 ? range : `the run has ${plural(total, 'step')}, ${range}`}.`;
+      return `${name} ${typed.trim()} is out of range: ${total === 1 ? range : `the run has ${total.toLocaleString('en')} steps, ${range}`}.`;
     }
     return number - 1;
   };
