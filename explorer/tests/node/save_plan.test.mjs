@@ -34,9 +34,11 @@ test('a range of steps is read strictly, each bad field named', () => {
 });
 
 test('at every speed each step takes its time in all, its motion in frames of a GIF\'s delays', () => {
-  for (const rate of [1, 2, 4, 10, 30, 0.5, 60, 200]) {
-    const whole = stepDelay(rate);
-    assert.equal(whole, Math.max(SHORTEST, Math.round(100 / rate)), `a step at ${rate} steps/s`);
+  // A step's time in hundredths, the nearest to Play's: the page's speeds,
+  // then others, down to the shortest a GIF keeps.
+  const times = [[1, 100], [2, 50], [4, 25], [10, 10], [30, 3], [15, 7], [0.3, 333], [60, 2], [200, SHORTEST]];
+  for (const [rate, whole] of times) {
+    assert.equal(stepDelay(rate), whole, `a step at ${rate} steps/s`);
     // The motions Play shows (400 ms with a move, 300 without, shorter
     // when fast) and others.
     for (const ms of [400, 300, 400 * Math.min(1, 2 / rate), 300 * Math.min(1, 2 / rate), 0, 10, 49, 75, 1000, 5000]) {

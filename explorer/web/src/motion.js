@@ -8,7 +8,8 @@
 // went fade out, and the current mark travels to the next. The copies are
 // hidden from readers and pointers, and at the end they go and each mark
 // is left exactly as the join drew it. Off under prefers-reduced-motion
-// or the Motion switch.
+// or the Motion switch. The same motion can be posed frame by frame in a
+// drawing off screen, for a moving picture to save.
 import { find } from './dom.js';
 import { styledCopy } from './styled.js';
 import { IDENTITY } from './join.js';
