@@ -811,8 +811,10 @@ export default async function motion() {
         return `${e.id}${e.matches(':focus-visible') && s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2 ? '' : ' (no visible focus)'}`;
       }));
     }
-    checkSame(reached.slice(0, 6), ['dijkstra-present', 'dijkstra-save-drawing', 'dijkstra-save-format', 'dijkstra-save-all',
-      'dijkstra-save-all-format', 'dijkstra-motion'], 'Tab goes from the link through Present, the saves and Motion, each with a visible focus');
+    // Stop, hidden until a long save, is not among them.
+    checkSame(reached, ['dijkstra-present', 'dijkstra-save-drawing', 'dijkstra-save-format', 'dijkstra-save-all',
+      'dijkstra-save-all-format', 'dijkstra-save-from', 'dijkstra-save-to', 'dijkstra-motion'],
+    'Tab goes from the link through Present, the saves, the range to save and Motion, each with a visible focus');
     const coming = nextDownload('axe-');
     await page.click('#dijkstra-save-drawing');
     await coming;
