@@ -17,24 +17,37 @@ import { downloadsBegun, keepDownloads, nextDownload } from './downloads.mjs';
 const require = createRequire(path.join(modulesDir, 'index.js'));
 const { GifReader } = require('omggif');
 
-// A GIF's size and frames: each frame's delay (hundredths of a second)
-// and its pixels as RGBA.
+// A GIF's size and frames as a viewer shows them: each frame's delay
+// (hundredths of a second), its disposal and the whole picture then as
+// RGBA, each frame drawn over what the one before left (its transparent
+// pixels show it through; a frame disposed of by 2 leaves its rectangle
+// cleared).
 function gifFrames(file) {
   const reader = new GifReader(new Uint8Array(fs.readFileSync(file)));
+  const shown = new Uint8Array(reader.width * reader.height * 4);
+  let clear = null;
   const frames = Array.from({ length: reader.numFrames() }, (_, k) => {
     const info = reader.frameInfo(k);
-    const pixels = new Uint8Array(reader.width * reader.height * 4);
-    reader.decodeAndBlitFrameRGBA(k, pixels);
-    return { delay: info.delay, x: info.x, y: info.y, width: info.width, height: info.height, pixels };
+    if (clear) {
+      for (let y = clear.y; y < clear.y + clear.height; y++) shown.fill(0, (y * reader.width + clear.x) * 4, (y * reader.width + clear.x + clear.width) * 4);
+    }
+    if (info.disposal === 3) throw new Error(`frame ${k + 1} is disposed of by restoring the one before, which this reader does not do`);
+    reader.decodeAndBlitFrameRGBA(k, shown);
+    clear = info.disposal === 2 ? info : null;
+    return { delay: info.delay, disposal: info.disposal, x: info.x, y: info.y, width: info.width, height: info.height,
+      pixels: shown.slice() };
   });
   return { width: reader.width, height: reader.height, loops: reader.loopCount(), frames };
 }
 
-// In the page: the share of a frame's pixels (width x height, RGBA in
-// base64) that no pixel of a PNG (base64, factor times the frame's scale)
-// matches within tolerance in every channel, at the same place or one
-// pixel off it (the smoothed edges of two scales differ); past the PNG's
-// drawing the frame must show the PNG's paper.
+// In the page: how far a frame (width x height, RGBA in base64) is from a
+// PNG (base64, factor times the frame's scale), past whose drawing the
+// frame must show the PNG's paper. Off: the share of the frame's pixels
+// that no pixel of the PNG matches within tolerance in every channel, at
+// the same place or one pixel off it (the smoothed edges of two scales
+// differ). Paper: the share of pixels amid the paper (the PNG's paper
+// there and all round) that are not the paper's very colour, within 2: a
+// trace left by the drawing before shows there.
 async function mismatch(png, frame, width, height, factor, tolerance) {
   const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: 'image/png' }));
   const canvas = document.createElement('canvas');
@@ -49,31 +62,40 @@ async function mismatch(png, frame, width, height, factor, tolerance) {
   context.fillRect(0, Math.floor(h), width, height);
   const want = context.getImageData(0, 0, width, height).data;
   const got = Uint8Array.from(atob(frame), (c) => c.charCodeAt(0));
+  const within = (a, b, at, there, most) => [0, 1, 2].every((c) => Math.abs(a[at + c] - b[there + c]) <= most);
   let bad = 0;
+  let stained = 0;
   for (let y = 0; y < height; y++) {
     for (let x = 0; x < width; x++) {
       const at = (y * width + x) * 4;
       let near = false;
-      for (let dy = -1; dy <= 1 && !near; dy++) {
-        for (let dx = -1; dx <= 1 && !near; dx++) {
+      let amid = true;
+      for (let dy = -1; dy <= 1; dy++) {
+        for (let dx = -1; dx <= 1; dx++) {
           const [u, v] = [x + dx, y + dy];
           if (u < 0 || v < 0 || u >= width || v >= height) continue;
           const there = (v * width + u) * 4;
-          near = [0, 1, 2].every((c) => Math.abs(got[at + c] - want[there + c]) <= tolerance);
+          near ||= within(got, want, at, there, tolerance);
+          amid &&= within(want, paper, there, 0, 0);
         }
       }
       if (!near) bad++;
+      if (amid && !within(got, paper, at, 0, 2)) stained++;
     }
   }
-  return bad / (width * height);
+  return { off: bad / (width * height), paper: stained / (width * height) };
 }
 
 // How far a decoded frame is from a saved PNG (see mismatch).
 const TOLERANCE = 40;
 const frameAgainst = (page, png, gif, frame) => page.evaluate(mismatch, fs.readFileSync(png.file).toString('base64'),
   Buffer.from(frame.pixels).toString('base64'), gif.width, gif.height, png.factor, TOLERANCE);
-// A frame that is its step: almost every pixel matched.
+// A frame that is its step: almost every pixel matched, its paper clean.
 const SAME = 0.002;
+const STAINED = 0.0002;
+const fine = (m) => m.off < SAME && m.paper < STAINED;
+const percent = (share) => `${(share * 100).toFixed(2)}%`;
+const told = (m) => `${percent(m.off)} off, ${percent(m.paper)} of its paper stained`;
 
 // The PNG Save drawing writes of a step (from 0), and its scale.
 async function pngOfStep(page, command, k) {
@@ -136,9 +158,9 @@ export default async function save() {
       'none under 2 hundredths', JSON.stringify(delays));
     const [own, next, end] = [await frameAgainst(page, pngs[0], gif, gif.frames[0]),
       await frameAgainst(page, pngs[1], gif, gif.frames[0]), await frameAgainst(page, pngs[2], gif, gif.frames.at(-1))];
-    check(own < SAME && end < SAME && next > 4 * SAME,
-      `the first frame is step 2's PNG (${(own * 100).toFixed(2)}% of its pixels off, step 3's: ${(next * 100).toFixed(2)}%), ` +
-      `the last is step 5's (${(end * 100).toFixed(2)}% off)`);
+    check(fine(own) && fine(end) && next.off > 4 * SAME,
+      `the first frame is step 2's PNG (${told(own)}; against step 3's ${percent(next.off)} off), ` +
+      `the last is step 5's (${told(end)})`);
     // Each step's time begins with its settled drawing, then comes the
     // motion into the next step: frames of neither step, some of them
     // unlike both steps (a part of the motion may not have begun yet).
@@ -158,12 +180,14 @@ export default async function save() {
     const still = gifFrames((await saveAll(page, 'dijkstra', 'gif', String(first + 1), String(last + 1))).file);
     checkSame(still.frames.map((f) => f.delay), Array(count).fill(10),
       'with Motion off at 10 steps/s the GIF has one frame a step, each shown 0.1 s');
-    check(!differ(still.frames[0], gif.frames[0]) && !differ(still.frames.at(-1), gif.frames.at(-1)),
-      'its first and last frames are pixel for pixel those of the GIF with motion');
+    const stillEnd = await frameAgainst(page, pngs[2], still, still.frames.at(-1));
+    check(!differ(still.frames[0], gif.frames[0]) && fine(stillEnd),
+      `its first frame is pixel for pixel the first with motion, its last step 5's PNG (${told(stillEnd)})`);
     // A tree that grows: every frame is the largest drawing's size, a
-    // smaller one on its paper.
+    // smaller one on its paper; its last frame, drawn over by each step's
+    // changes, shows the last step alone.
     await page.click('#tab-avl');
-    await runInput(page, 'avl', '30 20 10 25 5 1 40 50 45\n');
+    await runInput(page, 'avl', `${Array.from({ length: 40 }, (_, k) => (k * 37) % 101).join(' ')}\n`);
     const avlTotal = totalOf(await text(page, '#avl-counter'));
     const sizes = [];
     for (let k = 0; k < avlTotal; k++) {
@@ -179,8 +203,8 @@ export default async function save() {
     checkSame([tree.width, tree.height, tree.frames.length, tree.frames.every((f) => f.delay === 3)],
       [...widest, avlTotal, true], `the AVL run's GIF (${avlTotal} steps at 30 steps/s, Motion off) is its largest ` +
       `drawing's size, ${widest.join(' x ')} (the first is ${sizes[0].join(' x ')}), a frame a step of 0.03 s`);
-    check(ends.every((share) => share < SAME), `its first and last frames are the PNGs of its first and last steps, on ` +
-      `the paper round them (${ends.map((share) => `${(share * 100).toFixed(2)}%`).join(', ')} off)`);
+    check(ends.every(fine), `its first and last frames are the PNGs of its first and last steps, on the paper round ` +
+      `them (${ends.map(told).join('; ')})`);
     await setMotion(page, 'avl', true);
   });
 
@@ -268,8 +292,10 @@ export default async function save() {
       { timeout: 5000 });
     await pause(1500);
     const after = await page.evaluate(() => ({ stop: document.getElementById('binary-save-stop').hidden,
-      save: document.getElementById('binary-save-all').disabled, copies: document.querySelectorAll('.drawing-copy').length }));
-    checkSame([after, downloadsBegun() - before], [{ stop: true, save: false, copies: 0 }, 0],
-      'Stop ends it: "Stopped: nothing was saved.", no download, Stop gone, Save all steps ready again, no hidden drawing left');
+      save: document.getElementById('binary-save-all').disabled, focus: document.activeElement.id,
+      copies: document.querySelectorAll('.drawing-copy').length }));
+    checkSame([after, downloadsBegun() - before], [{ stop: true, save: false, focus: 'binary-save-all', copies: 0 }, 0],
+      'Stop ends it: "Stopped: nothing was saved.", no download, Stop gone and the focus back on Save all steps, ready ' +
+      'again, no hidden drawing left');
   });
 }

@@ -47,13 +47,14 @@ test('at every speed each step takes its time in all, its motion in frames of a 
       assert.equal(still + between.reduce((sum, [, delay]) => sum + delay, 0), whole, `${where}: the step's time`);
       assert.ok(still >= SHORTEST && between.every(([, delay]) => delay >= SHORTEST), `${where}: no frame too short`);
       assert.ok(between.every(([t], k) => t > 0 && t < 1 && (k === 0 || t > between[k - 1][0])), `${where}: t rises inside (0, 1)`);
-      // About a frame each 50 ms of the motion, as room allows.
-      assert.ok(between.length <= Math.max(0, Math.round(ms / 50) - 1), `${where}: ${between.length} frames`);
+      // About a frame each 80 ms of the motion, as room allows.
+      assert.ok(between.length <= Math.max(0, Math.round(ms / 80) - 1), `${where}: ${between.length} frames`);
     }
   }
-  // At 2 steps/s a 400 ms move is 7 frames of 5 hundredths, after the
-  // step before has stood 15.
-  assert.deepEqual(motionTimes(2, 400), { still: 15, between: [1, 2, 3, 4, 5, 6, 7].map((i) => [i / 8, 5]) });
+  // At 2 steps/s a 400 ms move is 4 frames of 8 hundredths, after the
+  // step before has stood 18; a 300 ms change 3 of 8 (7.5, rounded) after 26.
+  assert.deepEqual(motionTimes(2, 400), { still: 18, between: [1, 2, 3, 4].map((i) => [i / 5, 8]) });
+  assert.deepEqual(motionTimes(2, 300), { still: 26, between: [1, 2, 3].map((i) => [i / 4, 8]) });
   // At 30 steps/s (27 ms) a motion is too short for a frame of its own.
   assert.deepEqual(motionTimes(30, 400 * 2 / 30), { still: 3, between: [] });
 });

@@ -25,8 +25,8 @@ declare module 'gifenc' {
   export function GIFEncoder(options?: { auto?: boolean; initialCapacity?: number }): Encoder;
   export function quantize(rgba: Uint8Array | Uint8ClampedArray, maxColors: number,
     options?: { format?: 'rgb565' | 'rgb444' | 'rgba4444'; oneBitAlpha?: boolean | number }): Palette;
-  export function applyPalette(rgba: Uint8Array | Uint8ClampedArray, palette: Palette,
-    format?: 'rgb565' | 'rgb444' | 'rgba4444'): Uint8Array;
+  /** The index of the colour of palette nearest to colour (in RGB). */
+  export function nearestColorIndex(palette: Palette, colour: number[]): number;
 }
 
 declare module 'fflate' {

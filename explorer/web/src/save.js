@@ -37,7 +37,7 @@ function download(name, blob) {
 // ---- long work that the page answers through ----
 
 /** How long a save works before the page has its turn, in ms. */
-const SLICE = 25;
+const SLICE = 40;
 /** A save longer than this says how far it has come, and can be stopped. */
 const SHOWN_AFTER = 100;
 /** How often that is said again, in ms (it is read out as a status). */
@@ -160,6 +160,7 @@ async function animation(panel, range, work, going) {
   /** @type {ImageData | null} */
   let settled = null;
   for (const { k, drawing, motion } of stepFrames(panel, { ...range, light: false, rate: motionWanted() ? rate : null })) {
+    const saying = () => `Drawing step ${(k + 1).toLocaleString('en')} ${of}\u2026`;
     if (!going()) return null;
     if (motion) {
       const { still, between } = motionTimes(rate, motion.ms);
@@ -168,12 +169,14 @@ async function animation(panel, range, work, going) {
       for (const [t, delay] of between) {
         motion.pose(t);
         gif.frame(await pixels(drawing), delay);
+        await work.breathe(saying);
+        if (!going()) return null;
       }
     } else {
       if (settled) gif.frame(settled, stepDelay(rate));
       settled = await pixels(drawing);
+      await work.breathe(saying);
     }
-    await work.breathe(() => `Drawing step ${(k + 1).toLocaleString('en')} ${of}\u2026`);
   }
   if (!going() || !settled) return null;
   gif.frame(settled, stepDelay(rate));
@@ -290,8 +293,8 @@ export function setUpSave(panel) {
     } catch (error) {
       said.textContent = `The steps could not be saved: ${error instanceof Error ? error.message : error}`;
     } finally {
-      work.end();
       busy(false);
+      work.end();
     }
   });
 }

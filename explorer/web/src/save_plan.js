@@ -41,8 +41,12 @@ export function readRange(fromText, toText, total) {
 
 /** The shortest delay a GIF frame is shown for as given: browsers show shorter ones far slower. */
 export const SHORTEST = 2;
-/** About how long each in-between frame of a motion is shown, in ms. */
-const FRAME_MS = 50;
+/**
+ * About how long each in-between frame of a motion is shown, in ms: some
+ * 12 frames a second move smoothly enough, and each frame costs a GIF of a
+ * large drawing kilobytes.
+ */
+const FRAME_MS = 80;
 
 /**
  * How long each step is shown at rate steps a second, as Play shows it:
