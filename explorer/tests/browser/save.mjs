@@ -297,5 +297,14 @@ export default async function save() {
     checkSame([after, downloadsBegun() - before], [{ stop: true, save: false, focus: 'binary-save-all', copies: 0 }, 0],
       'Stop ends it: "Stopped: nothing was saved.", no download, Stop gone and the focus back on Save all steps, ready ' +
       'again, no hidden drawing left');
+    // An animated GIF of so many steps is refused; a range of them is not.
+    await page.select('#binary-save-all-format', 'gif');
+    await page.click('#binary-save-all');
+    const refused = await text(page, '#binary-saved');
+    const range = await saveAll(page, 'binary', 'gif', '10,001', '10,003');
+    checkSame([refused, range.name, gifFrames(range.file).frames.length > 0, downloadsBegun() - before],
+      [`This run has ${total.toLocaleString('en')} steps; an animated GIF takes up to 1,000: choose fewer in From step ` +
+        'and To step.', 'binary-steps-10001-to-10003.gif', true, 1],
+    'a GIF of all 10,253 steps is refused, saying how to choose fewer; steps 10,001 to 10,003 are saved');
   });
 }

@@ -96,7 +96,7 @@ function longWork(said, stop, after) {
 function rangeNames({ from, to }, total) {
   const whole = from === 0 && to === total - 1;
   return { file: whole ? '' : `-${from + 1}-to-${to + 1}`,
-    of: whole ? `of ${total.toLocaleString('en')}` : `of steps ${from + 1} to ${(to + 1).toLocaleString('en')}` };
+    of: whole ? `of ${total.toLocaleString('en')}` : `of steps ${(from + 1).toLocaleString('en')} to ${(to + 1).toLocaleString('en')}` };
 }
 
 /**
