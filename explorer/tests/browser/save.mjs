@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import path from 'node:path';
-import { check, checkSame, group, modulesDir, open, address, pause, runInput, settle, text, toStep, totalOf }
+import { address, check, checkSame, group, modulesDir, open, pause, runInput, same, settle, text, toStep, totalOf }
   from './harness.mjs';
 import { downloadsBegun, keepDownloads, nextDownload } from './downloads.mjs';
 
@@ -206,6 +206,32 @@ export default async function save() {
     check(ends.every(fine), `its first and last frames are the PNGs of its first and last steps, on the paper round ` +
       `them (${ends.map(told).join('; ')})`);
     await setMotion(page, 'avl', true);
+    // The other tabs: a GIF of their first steps, a frame a step, as large
+    // as the largest of them (a program's run is one step, walked by line).
+    const others = [];
+    for (const [command, input] of [['convert', '10a1\n'], ['binary', '5 0 300\n'], ['program', 'Hestergrove\n']]) {
+      await page.click(`#tab-${command}`);
+      await runInput(page, command, input);
+      const steps = Math.min(4, totalOf(await text(page, `#${command}-counter`)));
+      const sized = [];
+      for (let k = 0; k < steps; k++) {
+        await toStep(page, command, k);
+        sized.push(await page.$eval(`#${command}-svg`, (svg) => svg.getAttribute('viewBox').split(' ').slice(2).map(Number)));
+      }
+      await setMotion(page, command, false);
+      const file = await saveAll(page, command, 'gif', '1', String(steps));
+      await setMotion(page, command, true);
+      const got = gifFrames(file.file);
+      const wanted = [Math.ceil(Math.max(...sized.map((z) => z[0]))), Math.ceil(Math.max(...sized.map((z) => z[1])))];
+      const name = steps === totalOf(await text(page, `#${command}-counter`)) ? `${command}-steps.gif`
+        : `${command}-steps-1-to-${steps}.gif`;
+      if (!same([file.name, got.frames.length, got.width, got.height], [name, steps, ...wanted]) ||
+        steps < (command === 'program' ? 1 : 2)) {
+        others.push(`${command}: ${file.name}, ${got.frames.length} frames of ${got.width} x ${got.height} for ${steps} steps`);
+      }
+    }
+    check(others.length === 0, 'the conversion, integer and program tabs save their first steps as a GIF, a frame a step, ' +
+      'each the size of their largest drawing', others.join('\n'));
   });
 
   await group('Save all steps saves the range typed: steps 3 to 7 in every format; a bad range saves nothing', async () => {
