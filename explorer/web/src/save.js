@@ -241,7 +241,8 @@ export function setUpSave(panel) {
       return;
     }
     const count = range.to - range.from + 1;
-    const gif = allFormat.value === 'gif';
+    const format = allFormat.value;
+    const gif = format === 'gif';
     const most = gif ? MOST_GIF_STEPS : MOST_STEPS;
     if (count > most) {
       /** @param {number} n */
@@ -258,12 +259,11 @@ export function setUpSave(panel) {
     const going = () => !work.stopped && panel.data === data;
     const { file: suffix } = rangeNames(range, total);
     const digits = Math.max(String(total).length, 2);
-    said.textContent = `Drawing ${plural(count, 'step')}\u2026`;
+    said.textContent = `Drawing ${count === 1 ? '1 step' : `${count.toLocaleString('en')} steps`}\u2026`;
     try {
-      const format = allFormat.value;
       /** @type {[string, Blob, string] | null} */
       let made = null;
-      if (format === 'gif') {
+      if (gif) {
         const bytes = await animation(panel, range, work, going);
         if (bytes) made = [`${command}-steps${suffix}.gif`, new Blob([bytes], { type: 'image/gif' }), plural(count, 'step')];
       } else if (format === 'zip') {
