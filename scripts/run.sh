@@ -21,7 +21,7 @@ serve_explorer() {
         echo "run.sh: EXPLORER_PORT must be a port number from 1 to 65535, not '$port'" >&2
         exit 2
     fi
-    need_packages cmake=cmake ninja-build=ninja emscripten=emcc esbuild=esbuild python3=python3
+    need_packages cmake=cmake ninja-build=ninja emscripten=emcc esbuild=esbuild nodejs=node npm=npm python3=python3
     # A port in use is found before the build, not after it.
     if ! python3 -c 'import socket, sys
 s = socket.socket()

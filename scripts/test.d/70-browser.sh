@@ -1,6 +1,8 @@
 # The explorer's page in real headless Chromium, through the build a
-# learner gets: Emscripten builds it (wasm workflow preset), puppeteer-core
-# and axe-core come from the checked-in lock file into the build folder, and
+# learner gets: Emscripten builds it (wasm workflow preset, which installs
+# the page's own libraries from explorer/web/package-lock.json with npm ci),
+# puppeteer-core, axe-core and the test's GIF decoder come from the test's
+# checked-in lock file into the build folder, and
 # explorer/tests/browser/page_test.mjs serves the page on 127.0.0.1 and
 # checks it against the programs' expected output (its scratch build of
 # planted changes builds a native explore too, hence g++). It saves

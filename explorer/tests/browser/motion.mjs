@@ -13,12 +13,12 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-  address, browser, check, checkSame, group, modulesDir, open, outDir, pageDir, pause, ready, runInput, same, settle,
+  address, check, checkSame, group, modulesDir, open, pageDir, pause, ready, runInput, same, settle,
   shots, text, toStep, totalOf,
 } from './harness.mjs';
+import { keepDownloads, nextDownload, saved } from './downloads.mjs';
 
 const commands = ['dijkstra', 'avl', 'convert', 'binary'];
-const saved = path.join(outDir, 'saved-drawings');
 
 // ---- read in the page (installed there by helpers) ----
 
@@ -122,43 +122,6 @@ function presentingProblems() {
   return { small, scrolls, outside };
 }
 
-
-// ---- downloads ----
-
-// The browser's downloads go to saved, each under a name of its own.
-let session = null;
-async function keepDownloads() {
-  fs.mkdirSync(saved, { recursive: true });
-  session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: saved, eventsEnabled: true });
-}
-// The file the next download writes, once it is written, under the name
-// the page gave it (after the label, when given).
-function nextDownload(label = '') {
-  return new Promise((resolve, reject) => {
-    let name = null;
-    const begin = (event) => { name = event.suggestedFilename; };
-    const progress = (event) => {
-      if (event.state === 'inProgress') return;
-      done();
-      if (event.state !== 'completed') {
-        reject(new Error(`the download of ${name} was ${event.state}`));
-        return;
-      }
-      const file = path.join(saved, `${label}${name}`);
-      fs.renameSync(path.join(saved, event.guid), file);
-      resolve({ name, file });
-    };
-    const timer = setTimeout(() => { done(); reject(new Error('no download began within 30 s')); }, 30000);
-    const done = () => {
-      clearTimeout(timer);
-      session.off('Browser.downloadWillBegin', begin);
-      session.off('Browser.downloadProgress', progress);
-    };
-    session.on('Browser.downloadWillBegin', begin);
-    session.on('Browser.downloadProgress', progress);
-  });
-}
 
 // A PNG's width and height from its header, when it is a PNG.
 function pngSize(bytes) {
@@ -840,7 +803,7 @@ export default async function motion() {
     checkSame(labels, ['Present', 'Save drawing', 'Save all steps', 'Motion'], 'the controls are labelled Present, Save drawing, Save all steps, Motion');
     await page.focus('#dijkstra-link');
     const reached = [];
-    for (let k = 0; k < 10; k++) {
+    for (let k = 0; k < 12; k++) {
       await page.keyboard.press('Tab');
       reached.push(await page.evaluate(() => {
         const e = document.activeElement;
@@ -848,9 +811,12 @@ export default async function motion() {
         return `${e.id}${e.matches(':focus-visible') && s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2 ? '' : ' (no visible focus)'}`;
       }));
     }
+    // Stop, hidden until a long save, is not among them.
     checkSame(reached, ['dijkstra-back-line', 'dijkstra-next-line', 'dijkstra-present', 'dijkstra-motion', 'dijkstra-lesson-toggle',
-      'dijkstra-share-toggle', 'dijkstra-save-drawing', 'dijkstra-save-format', 'dijkstra-save-all', 'dijkstra-save-all-format'],
-    'Tab goes from the link along the bar (the lines, Present, Motion, Lesson, Share) to the saves, each with a visible focus');
+      'dijkstra-share-toggle', 'dijkstra-save-drawing', 'dijkstra-save-format', 'dijkstra-save-all', 'dijkstra-save-all-format',
+      'dijkstra-save-from', 'dijkstra-save-to'],
+    'Tab goes from the link along the bar (the lines, Present, Motion, Lesson, Share) to the saves and the range to ' +
+      'save, each with a visible focus');
     const coming = nextDownload('axe-');
     await page.click('#dijkstra-save-drawing');
     await coming;

@@ -16,9 +16,10 @@
 // tab (dijkstra, avl, convert, binary, program), items.mjs for walking a run by
 // item, rotation and call, lines.mjs for walking a step's code line by
 // line, page_wide.mjs for the page as a whole, predict.mjs for predict
-// mode, motion.mjs for the moving steps, embed.mjs for the embedded view,
-// the presenting view and the saved drawings hold the checks; speed.mjs
-// reports how fast moves are. The run fails when any check fails.
+// mode, motion.mjs for the moving steps, the presenting view and the saved
+// drawings, save.mjs for saving a range of steps, an animated GIF and a
+// long save that stops, embed.mjs for the embedded view, hold the checks;
+// speed.mjs reports how fast moves are. The run fails when any check fails.
 import { address, check, counts, finish, open, outside, setMainPage, value } from './harness.mjs';
 import avl from './avl.mjs';
 import binary from './binary.mjs';
@@ -30,6 +31,7 @@ import pageWide, { beforeReady } from './page_wide.mjs';
 import predict from './predict.mjs';
 import program from './program.mjs';
 import motion from './motion.mjs';
+import save from './save.mjs';
 import speed from './speed.mjs';
 import embed from './embed.mjs';
 
@@ -39,7 +41,8 @@ try {
   setMainPage(page);
   const context = { page, builtinMatrix: await value(page, '#dijkstra-input'),
     readyMs: await page.evaluate(() => window.explorerReadyMs) };
-  for (const part of [dijkstra, avl, convert, binary, program, items, lines, pageWide, predict, motion, embed, speed]) await part(context);
+  for (const part of [dijkstra, avl, convert, binary, program, items, lines, pageWide, predict, motion, save, embed,
+    speed]) await part(context);
   check(outside.length === 0, 'no page error, console error or request outside the page anywhere',
     outside.join('\n'));
 } catch (error) {

@@ -8,7 +8,8 @@
 // went fade out, and the current mark travels to the next. The copies are
 // hidden from readers and pointers, and at the end they go and each mark
 // is left exactly as the join drew it. Off under prefers-reduced-motion
-// or the Motion switch.
+// or the Motion switch. The same motion can be posed frame by frame in a
+// drawing off screen, for a moving picture to save.
 import { find } from './dom.js';
 import { styledCopy } from './styled.js';
 import { IDENTITY } from './join.js';
@@ -45,7 +46,7 @@ let asked = false;
  * Whether steps move: the Motion switch, which starts off when the
  * system asks for reduced motion and follows it when that changes.
  */
-function motionWanted() {
+export function motionWanted() {
   if (!asked) {
     asked = true;
     const reduced = matchMedia('(prefers-reduced-motion: reduce)');
@@ -125,10 +126,41 @@ export function drawStep(panel, draw, moved) {
   const moves = !moved && wanted && last !== undefined && last.data === panel.data && last.at !== at &&
     svg.getClientRects().length > 0 && svg.getElementsByTagName('*').length <= MOST_ELEMENTS;
   drawn.set(panel, { data: panel.data, at });
-  if (!moves) {
+  const box = svg.parentElement;
+  if (!moves || !box) {
     draw();
     return;
   }
+  const watched = watch(svg);
+  const changes = draw(watched.before);
+  // The new moment is on screen already: a fault in its motion must not
+  // cost the learner the rest of the step.
+  try {
+    const motion = watched.motion(changes);
+    if (motion) play(panel, box, motion, lasting(motion, panel.timer ? Number(panel.view.speed.value) : 0));
+  } catch (error) {
+    finishMotion(panel);
+    console.error('the step could not move:', error);
+  }
+}
+
+/**
+ * How long a motion takes, in ms: shorter at a fast speed of Play (steps
+ * a second; 0 when not playing), so each step still has its time.
+ * @param {Scene} motion
+ * @param {number} rate
+ */
+function lasting(motion, rate) {
+  return (motion.moving ? 400 : 300) * (rate ? Math.min(1, 2 / rate) : 1);
+}
+
+/**
+ * Watches a drawing through a join: before is the join's hook, and motion
+ * gives the motion of what the join changed (null when nothing moves: a
+ * drawing of another width or of too many marks).
+ * @param {SVGSVGElement} svg
+ */
+function watch(svg) {
   const width = (svg.getAttribute('viewBox') || '').split(' ')[2];
   /** @type {Map<Element, [number, number]>} */
   const places = new Map();
@@ -140,18 +172,55 @@ export function drawStep(panel, draw, moved) {
   const from = current && anchor(current);
   /** @type {Map<Element, Was>} */
   const was = new Map();
-  const changes = draw((element) => was.set(element, { copy: styledCopy(element, true), parent: element.parentElement,
-    next: element.nextSibling, window: phase(element) }));
-  if ((svg.getAttribute('viewBox') || '').split(' ')[2] !== width ||
-    svg.getElementsByTagName('*').length > MOST_ELEMENTS) return;
-  // The new moment is on screen already: a fault in its motion must not
-  // cost the learner the rest of the step.
-  try {
-    animate(panel, changes, places, was, from);
-  } catch (error) {
-    finishMotion(panel);
-    console.error('the step could not move:', error);
-  }
+  return {
+    /** @type {Before} */
+    before: (element) => {
+      was.set(element, { copy: styledCopy(element, true), parent: element.parentElement, next: element.nextSibling,
+        window: phase(element) });
+    },
+    /**
+     * @param {Changes} changes
+     * @returns {Scene | null}
+     */
+    motion(changes) {
+      if ((svg.getAttribute('viewBox') || '').split(' ')[2] !== width ||
+        svg.getElementsByTagName('*').length > MOST_ELEMENTS) return null;
+      const motion = scene();
+      try {
+        compose(motion, svg, changes, places, was, from);
+      } catch (error) {
+        // Nothing is written on the marks until it plays: its ghosts go.
+        for (const copy of motion.ghosts) copy.remove();
+        throw error;
+      }
+      return motion.tracks.length > 0 ? motion : null;
+    },
+  };
+}
+
+/**
+ * The motion to a new moment as still frames, for a moving picture made
+ * away from the screen: draw joins the moment into svg (a drawing of the
+ * page's look, shown or not), and the motion that Play at rate steps a
+ * second would show can then be posed at any t from 0 to 1 and ended,
+ * which leaves the drawing as the join drew it. Null when nothing moves.
+ * @param {SVGSVGElement} svg
+ * @param {(before?: Before) => Changes} draw
+ * @param {number} rate
+ * @returns {{ ms: number, pose: (t: number) => void, end: () => void } | null}
+ */
+export function motionFrames(svg, draw, rate) {
+  const watched = watch(svg);
+  const motion = watched.motion(draw(watched.before));
+  if (!motion) return null;
+  return {
+    ms: lasting(motion, rate),
+    pose: (t) => { for (const track of motion.tracks) track(t); },
+    end: () => {
+      for (const copy of motion.ghosts) copy.remove();
+      motion.restore();
+    },
+  };
 }
 
 /**
@@ -380,31 +449,6 @@ function glide(motion, svg, places) {
     return null;
   };
   return { moves, moveOf, follow };
-}
-
-/**
- * The motion of the marks a join changed, on the live drawing.
- * @param {Panel} panel
- * @param {Changes} changes
- * @param {Map<Element, [number, number]>} places each keyed mark's place before
- * @param {Map<Element, Was>} was
- * @param {[number, number] | null} from where the current mark was
- */
-function animate(panel, changes, places, was, from) {
-  const { svg } = panel.view;
-  const box = svg.parentElement;
-  if (!box) return;
-  const motion = scene();
-  try {
-    compose(motion, svg, changes, places, was, from);
-  } catch (error) {
-    // Nothing is written on the marks until it plays: its ghosts go.
-    for (const copy of motion.ghosts) copy.remove();
-    throw error;
-  }
-  if (motion.tracks.length === 0) return;
-  const speed = panel.timer ? Math.min(1, 2 / (Number(panel.view.speed.value) || 2)) : 1;
-  play(panel, box, motion, (motion.moving ? 400 : 300) * speed);
 }
 
 /**

@@ -1,153 +1,26 @@
-// Drawings to take away: the step's drawing as a standalone SVG (the
-// page's computed look written into it, so it reads as shown, light or
-// dark) or as a PNG at twice the screen's scale; every step's drawing as
-// SVG files in a zip (stored, with CRC-32) or as one printable page with
-// each step's note. Nothing is fetched: the files are made in the page.
-import { el, find, SVG } from './dom.js';
+// The Save controls: the step's drawing as an SVG or a PNG at twice the
+// screen's scale; a range of steps (every step unless From step and To
+// step say otherwise) as SVG files in a zip, as one printable page, or as
+// an animated GIF with the motion between steps at Play's speed. A save
+// that takes a while says how far it has come and can be stopped, and
+// the page answers meanwhile. Nothing is fetched: the files are made in
+// the page.
+import { el, find } from './dom.js';
 import { plural } from './text.js';
-import { styledCopy } from './styled.js';
-import { finishMotion } from './motion.js';
+import { finishMotion, motionWanted } from './motion.js';
+import { drawingFile, drawingSize, imageOf, pngOf } from './drawing_file.js';
+import { printablePage } from './handout.js';
+import { stepFrames } from './step_frames.js';
+import { gifWriter } from './gif.js';
+import { zipStored } from './zip.js';
+import { readRange, motionTimes, stepDelay } from './save_plan.js';
 
 /** @typedef {import('./types').Panel} Panel */
 
 /** The most steps Save all steps draws: a run past it would take minutes. */
 export const MOST_STEPS = 20000;
-
-/**
- * The drawing as a standalone SVG file's text: its size, a background of
- * the page's paper, a title saying the step, and each look once in a
- * style element (named from prefix) rather than on every element.
- * @param {SVGSVGElement} drawing
- * @param {string} prefix
- */
-export function drawingFile(drawing, prefix = 's') {
-  const copy = styledCopy(drawing);
-  const [, , width, height] = (drawing.getAttribute('viewBox') || '0 0 0 0').split(' ').map(Number);
-  copy.setAttribute('width', String(width));
-  copy.setAttribute('height', String(height));
-  for (const name of ['tabindex', 'role', 'aria-roledescription', 'aria-label', 'aria-hidden', 'id', 'class']) {
-    copy.removeAttribute(name);
-  }
-  for (const element of copy.querySelectorAll('[tabindex], [role]')) {
-    element.removeAttribute('tabindex');
-    element.removeAttribute('role');
-  }
-  /** @type {Map<string, string>} */
-  const looks = new Map();
-  for (const element of copy.querySelectorAll('[style]')) {
-    const look = /** @type {string} */ (element.getAttribute('style'));
-    if (!looks.has(look)) looks.set(look, `${prefix}${looks.size}`);
-    element.classList.add(/** @type {string} */ (looks.get(look)));
-    element.removeAttribute('style');
-  }
-  const style = document.createElementNS(SVG, 'style');
-  style.textContent = [...looks].map(([look, name]) => `.${name}{${look}}`).join('\n');
-  const back = document.createElementNS(SVG, 'rect');
-  for (const [name, value] of [['width', '100%'], ['height', '100%'], ['fill', getComputedStyle(drawing).backgroundColor]]) {
-    back.setAttribute(name, value);
-  }
-  const title = document.createElementNS(SVG, 'title');
-  title.textContent = drawing.getAttribute('aria-label') || '';
-  copy.prepend(title, style, back);
-  return new XMLSerializer().serializeToString(copy);
-}
-
-/**
- * A PNG of an SVG file's text, drawn through an image on a canvas of
- * factor times its size.
- * @param {string} file
- * @param {number} width
- * @param {number} height
- * @param {number} factor
- * @returns {Promise<Blob>}
- */
-export async function pngOf(file, width, height, factor) {
-  const image = new Image();
-  image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(file)}`;
-  await image.decode();
-  const canvas = document.createElement('canvas');
-  canvas.width = Math.round(width * factor);
-  canvas.height = Math.round(height * factor);
-  const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
-  context.drawImage(image, 0, 0, canvas.width, canvas.height);
-  return new Promise((resolve, reject) => canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no PNG'))),
-    'image/png'));
-}
-
-// ---- a zip of stored files ----
-
-const CRC_TABLE = Uint32Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-
-/**
- * The CRC-32 of bytes, as zip and PNG reckon it.
- * @param {Uint8Array} bytes
- */
-export function crc32(bytes) {
-  let c = 0xFFFFFFFF;
-  for (const byte of bytes) c = CRC_TABLE[(c ^ byte) & 0xFF] ^ (c >>> 8);
-  return (c ^ 0xFFFFFFFF) >>> 0;
-}
-
-/**
- * A zip archive of files stored as they are (no compression), every one
- * dated date; names in ASCII.
- * @param {{ name: string, bytes: Uint8Array }[]} files
- * @param {Date} date
- * @returns {Uint8Array<ArrayBuffer>}
- */
-export function zip(files, date) {
-  const time = (date.getHours() << 11) | (date.getMinutes() << 5) | (date.getSeconds() >> 1);
-  const day = ((Math.max(date.getFullYear(), 1980) - 1980) << 9) | ((date.getMonth() + 1) << 5) | date.getDate();
-  const encoder = new TextEncoder();
-  /** @type {Uint8Array[]} */
-  const parts = [];
-  /** @type {Uint8Array[]} */
-  const central = [];
-  let offset = 0;
-  for (const { name, bytes } of files) {
-    const title = encoder.encode(name);
-    const crc = crc32(bytes);
-    // The fields a local header and a central entry share, from "version
-    // needed" on: version 1.0, no flags, stored, time, date, CRC, sizes,
-    // name length, no extra field.
-    const shared = [[10, 2], [0, 2], [0, 2], [time, 2], [day, 2], [crc, 4], [bytes.length, 4], [bytes.length, 4],
-      [title.length, 2], [0, 2]];
-    parts.push(record([[0x04034b50, 4], ...shared]), title, bytes);
-    central.push(record([[0x02014b50, 4], [20, 2], ...shared, [0, 2], [0, 2], [0, 2], [0, 4], [offset, 4]]), title);
-    offset += 30 + title.length + bytes.length;
-  }
-  const size = central.reduce((sum, part) => sum + part.length, 0);
-  const end = record([[0x06054b50, 4], [0, 2], [0, 2], [files.length, 2], [files.length, 2], [size, 4], [offset, 4], [0, 2]]);
-  const whole = new Uint8Array(offset + size + end.length);
-  let at = 0;
-  for (const part of [...parts, ...central, end]) {
-    whole.set(part, at);
-    at += part.length;
-  }
-  return whole;
-}
-
-/**
- * Little-endian fields, each [value, bytes].
- * @param {number[][]} fields
- */
-function record(fields) {
-  const bytes = new Uint8Array(fields.reduce((sum, [, size]) => sum + size, 0));
-  const view = new DataView(bytes.buffer);
-  let at = 0;
-  for (const [value, size] of fields) {
-    if (size === 2) view.setUint16(at, value, true);
-    else view.setUint32(at, value >>> 0, true);
-    at += size;
-  }
-  return bytes;
-}
-
-// ---- the controls ----
+/** The most steps an animated GIF holds: each is a frame or more of pixels. */
+export const MOST_GIF_STEPS = 1000;
 
 /**
  * Hands the browser a file to save.
@@ -161,102 +34,156 @@ function download(name, blob) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-/** How many drawings Save all steps makes between two looks at the page. */
-const CHUNK = 100;
+// ---- long work that the page answers through ----
+
+/** How long a save works before the page has its turn, in ms. */
+const SLICE = 40;
+/** A save longer than this says how far it has come, and can be stopped. */
+const SHOWN_AFTER = 100;
+/** How often that is said again, in ms (it is read out as a status). */
+const SAID_EVERY = 250;
+
+/** The page's turn: what came meanwhile (a click, a key, a paint) is done. */
+const turn = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 /**
- * Every step's drawing as an SVG file, drawn a hundred at a time in a
- * hidden drawing beside the shown one (so it has the shown one's width and
- * look, and the shown one stays as it is), saying how far it has come;
- * null when a new run came meanwhile.
- * @param {Panel} panel
- * @param {(k: number) => string} prefix
- * @param {(done: number) => void} progress
- * @param {boolean} light in the light look, whatever the system's (for paper)
- * @returns {Promise<string[] | null>}
+ * A long save's clock and its Stop control: breathe gives the page its
+ * turn once a slice of work is done, and past SHOWN_AFTER shows Stop and
+ * says how far the work has come.
+ * @param {HTMLElement} said
+ * @param {HTMLButtonElement} stop
+ * @param {HTMLElement} after where the focus goes back to when Stop goes
  */
-async function everyDrawing(panel, prefix, progress, light) {
-  const { svg } = panel.view;
-  const { steps, data } = panel;
-  const hidden = /** @type {SVGSVGElement} */ (svg.cloneNode(false));
-  for (const name of ['id', 'tabindex', 'role', 'aria-roledescription']) hidden.removeAttribute(name);
-  hidden.setAttribute('aria-hidden', 'true');
-  hidden.classList.add('drawing-copy');
-  if (light) hidden.classList.add('light-look');
-  svg.after(hidden);
+function longWork(said, stop, after) {
+  const began = performance.now();
+  let slice = began;
+  let saidAt = -Infinity;
+  let stopped = false;
+  const press = () => { stopped = true; };
+  stop.addEventListener('click', press);
+  return {
+    get stopped() { return stopped; },
+    /** @param {() => string} saying how far the work has come */
+    async breathe(saying) {
+      const now = performance.now();
+      if (now - slice < SLICE) return;
+      if (now - began > SHOWN_AFTER) {
+        stop.hidden = false;
+        if (now - saidAt >= SAID_EVERY) {
+          said.textContent = saying();
+          saidAt = now;
+        }
+      }
+      await turn();
+      slice = performance.now();
+    },
+    end() {
+      stop.removeEventListener('click', press);
+      if (document.activeElement === stop) after.focus();
+      stop.hidden = true;
+    },
+  };
+}
+
+// ---- the files of many steps ----
+
+/**
+ * What a range of steps is called: in a file's name (empty for every
+ * step) and in a sentence.
+ * @param {{ from: number, to: number }} range
+ * @param {number} total
+ */
+function rangeNames({ from, to }, total) {
+  const whole = from === 0 && to === total - 1;
+  return { file: whole ? '' : `-${from + 1}-to-${to + 1}`,
+    of: whole ? `of ${total.toLocaleString('en')}` : `of steps ${(from + 1).toLocaleString('en')} to ${(to + 1).toLocaleString('en')}` };
+}
+
+/**
+ * The drawings of the range as SVG files' texts, in the light look or as
+ * shown; null when stopped.
+ * @param {Panel} panel
+ * @param {{ from: number, to: number }} range
+ * @param {boolean} light
+ * @param {(k: number) => string} prefix each file's names for its looks
+ * @param {ReturnType<typeof longWork>} work
+ * @param {() => boolean} going
+ */
+async function drawings(panel, range, light, prefix, work, going) {
+  const { of } = rangeNames(range, panel.steps.length);
   /** @type {string[]} */
   const files = [];
-  try {
-    while (files.length < steps.length) {
-      if (panel.data !== data) return null;
-      // Each step whole, as after its last line, whichever line is walked.
-      /** @type {import('./types').Moment} */
-      const at = { line: null, call: null, width: panel.drawnWidth || 640, asking: false, moved: false, chosen: null,
-        zoom: panel.own.zoom ? { ...panel.own.zoom } : null };
-      for (const end = Math.min(steps.length, files.length + CHUNK); files.length < end;) {
-        const k = files.length;
-        hidden.replaceChildren();
-        steps[k].draw(hidden, at);
-        hidden.setAttribute('aria-label', `Step ${k + 1} of ${steps.length}: ${steps[k].label}`);
-        files.push(drawingFile(hidden, prefix(k)));
-      }
-      progress(files.length);
-      await painted();
-    }
-    return files;
-  } finally {
-    hidden.remove();
+  for (const { k, drawing } of stepFrames(panel, { ...range, light, rate: null })) {
+    if (!going()) return null;
+    files.push(drawingFile(drawing, prefix(k)));
+    await work.breathe(() => `Drawing step ${(k + 1).toLocaleString('en')} ${of}\u2026`);
   }
+  return going() ? files : null;
 }
 
-/** @param {string} text */
-const escaped = (text) => text.replace(/[&<>"]/g, (c) => `&${{ '&': 'amp', '<': 'lt', '>': 'gt', '"': 'quot' }[c]};`);
-
 /**
- * One page with the legend and every step's drawing and note, to print as
- * a handout: light, as paper is, in a dark page too.
+ * The range as an animated GIF at Play's speed: each step's drawing as
+ * shown, at its size, held for the step's time, and with motion on the
+ * frames of its motion from the step before. Every frame is as large as
+ * the range's largest drawing, a smaller one on the drawing's paper round
+ * it. Null when stopped.
  * @param {Panel} panel
- * @param {string[]} drawings drawn in the light look
+ * @param {{ from: number, to: number }} range
+ * @param {ReturnType<typeof longWork>} work
+ * @param {() => boolean} going
  */
-function printablePage(panel, drawings) {
-  const tab = find(document, `#tab-${panel.command} .long`).textContent || panel.command;
-  const probe = el(document.body, 'div', { class: 'light-look' });
-  const body = getComputedStyle(probe);
-  const [ink, paper] = [body.color, body.backgroundColor];
-  probe.remove();
-  // The legend as the light look draws it.
-  const { legend } = panel.view;
-  legend.classList.add('light-look');
-  const samples = styledCopy(legend);
-  legend.classList.remove('light-look');
-  samples.removeAttribute('id');
-  samples.removeAttribute('class');
-  const total = panel.steps.length;
-  const steps = panel.steps.map((step, k) => {
-    const note = step.list
-      ? `<p>${escaped(step.list[0])}</p><ul>${step.list[1].map((item) => `<li>${escaped(item)}</li>`).join('')}</ul>`
-      : `<p>${escaped(step.note)}</p>`;
-    return `<section><h2>Step ${k + 1} of ${total}</h2><div class="note">${note}</div>\n${drawings[k]}</section>`;
-  });
-  const input = panel.ran ? panel.ran.text : '';
-  return `<!doctype html>\n<html lang="en"><head><meta charset="utf-8"><title>Explorer: ${escaped(tab)}, every step</title>` +
-    `<style>:root{color-scheme:light}body{margin:1.5rem;font:14px/1.45 system-ui,sans-serif;color:${ink};` +
-    `background:${paper}}` +
-    'h1{font-size:1.3rem}h2{font-size:1rem;margin:0 0 .3rem}section{break-inside:avoid;margin:0 0 1.5rem}' +
-    '.note{font-family:ui-monospace,monospace}.note p,.note ul{margin:0 0 .4rem}svg{display:block;max-width:100%;height:auto}' +
-    '.legend{list-style:none;padding:0;margin:0 0 1.5rem;display:flex;flex-wrap:wrap;gap:.3rem 1.2rem}' +
-    '.legend li{display:flex;align-items:center;gap:.4rem}.legend svg{width:34px;height:18px}' +
-    'pre{white-space:pre-wrap}*{print-color-adjust:exact;-webkit-print-color-adjust:exact}</style></head>\n<body>' +
-    `<h1>Explorer: ${escaped(tab)}, every step</h1><h2>The input</h2><pre>${escaped(input)}</pre>\n` +
-    `<h2>What the marks mean</h2><ul class="legend">${samples.innerHTML}</ul>\n${steps.join('\n')}` +
-    '\n</body></html>\n';
+async function animation(panel, range, work, going) {
+  const { of } = rangeNames(range, panel.steps.length);
+  const rate = Number(panel.view.speed.value) || 2;
+  let [width, height] = [0, 0];
+  for (const { k, drawing } of stepFrames(panel, { ...range, light: false, rate: null })) {
+    if (!going()) return null;
+    const [w, h] = drawingSize(drawing);
+    [width, height] = [Math.max(width, Math.ceil(w)), Math.max(height, Math.ceil(h))];
+    await work.breathe(() => `Measuring step ${(k + 1).toLocaleString('en')} ${of}\u2026`);
+  }
+  const canvas = document.createElement('canvas');
+  [canvas.width, canvas.height] = [width, height];
+  const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d', { willReadFrequently: true }));
+  /** @param {SVGSVGElement} drawing */
+  const pixels = async (drawing) => {
+    const image = await imageOf(drawingFile(drawing));
+    context.fillStyle = getComputedStyle(drawing).backgroundColor;
+    context.fillRect(0, 0, width, height);
+    const [w, h] = drawingSize(drawing);
+    context.drawImage(image, 0, 0, w, h);
+    return context.getImageData(0, 0, width, height);
+  };
+  const gif = gifWriter();
+  // A step's drawing waits for its delay until it is known whether a
+  // motion follows it, which takes part of its time.
+  /** @type {ImageData | null} */
+  let settled = null;
+  for (const { k, drawing, motion } of stepFrames(panel, { ...range, light: false, rate: motionWanted() ? rate : null })) {
+    const saying = () => `Drawing step ${(k + 1).toLocaleString('en')} ${of}\u2026`;
+    if (!going()) return null;
+    if (motion) {
+      const { still, between } = motionTimes(rate, motion.ms);
+      if (settled) gif.frame(settled, still);
+      settled = null;
+      for (const [t, delay] of between) {
+        motion.pose(t);
+        gif.frame(await pixels(drawing), delay);
+        await work.breathe(saying);
+        if (!going()) return null;
+      }
+    } else {
+      if (settled) gif.frame(settled, stepDelay(rate));
+      settled = await pixels(drawing);
+      await work.breathe(saying);
+    }
+  }
+  if (!going() || !settled) return null;
+  gif.frame(settled, stepDelay(rate));
+  return gif.bytes();
 }
 
-/**
- * Waits until the page has shown what it says before a long piece of work.
- * @returns {Promise<void>}
- */
-const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+// ---- the controls ----
 
 /**
  * Sets up the panel's Save drawing and Save all steps.
@@ -269,9 +196,17 @@ export function setUpSave(panel) {
   const oneFormat = /** @type {HTMLSelectElement} */ (find(box, '.save-format'));
   const all = /** @type {HTMLButtonElement} */ (find(box, '.save-all'));
   const allFormat = /** @type {HTMLSelectElement} */ (find(box, '.save-all-format'));
+  const from = /** @type {HTMLInputElement} */ (find(box, '.save-from'));
+  const to = /** @type {HTMLInputElement} */ (find(box, '.save-to'));
+  const stop = /** @type {HTMLButtonElement} */ (find(box, '.save-stop'));
   const said = find(box, '.saved');
   for (const [element, name] of /** @type {[Element, string][]} */ ([[one, 'save-drawing'], [oneFormat, 'save-format'],
-    [all, 'save-all'], [allFormat, 'save-all-format'], [said, 'saved']])) element.id = `${command}-${name}`;
+    [all, 'save-all'], [allFormat, 'save-all-format'], [from, 'save-from'], [to, 'save-to'], [stop, 'save-stop'],
+    [said, 'saved']])) element.id = `${command}-${name}`;
+  for (const field of [from, to]) {
+    field.setAttribute('aria-describedby', said.id);
+    field.addEventListener('input', () => field.removeAttribute('aria-invalid'));
+  }
   /** @param {boolean} busy */
   const busy = (busy) => { one.disabled = all.disabled = busy; };
   one.addEventListener('click', async () => {
@@ -287,8 +222,7 @@ export function setUpSave(panel) {
     }
     busy(true);
     try {
-      const [, , width, height] = (view.svg.getAttribute('viewBox') || '0 0 0 0').split(' ').map(Number);
-      download(`${name}.png`, await pngOf(file, width, height, 2 * (window.devicePixelRatio || 1)));
+      download(`${name}.png`, await pngOf(file, drawingSize(view.svg), 2 * (window.devicePixelRatio || 1)));
       said.textContent = `Saved ${name}.png`;
     } catch (error) {
       said.textContent = `The PNG could not be made: ${error instanceof Error ? error.message : error}`;
@@ -299,33 +233,68 @@ export function setUpSave(panel) {
   all.addEventListener('click', async () => {
     const total = panel.steps.length;
     if (!total) return;
-    if (total > MOST_STEPS) {
-      said.textContent = `This run has ${total.toLocaleString('en')} steps; Save all steps takes up to ` +
-        `${MOST_STEPS.toLocaleString('en')}.`;
+    for (const field of [from, to]) field.removeAttribute('aria-invalid');
+    const range = readRange(from.value, to.value, total);
+    if ('error' in range) {
+      (range.field === 'from' ? from : to).setAttribute('aria-invalid', 'true');
+      said.textContent = `${range.error} Nothing was saved.`;
+      return;
+    }
+    const count = range.to - range.from + 1;
+    const format = allFormat.value;
+    const gif = format === 'gif';
+    const most = gif ? MOST_GIF_STEPS : MOST_STEPS;
+    if (count > most) {
+      /** @param {number} n */
+      const number = (n) => n.toLocaleString('en');
+      const steps = count === total ? `This run has ${number(count)} steps`
+        : `Steps ${number(range.from + 1)} to ${number(range.to + 1)} are ${number(count)} steps`;
+      said.textContent = `${steps}; ${gif ? 'an animated GIF' : 'Save all steps'} takes up to ${number(most)}` +
+        `${gif || count < total ? ': choose fewer in From step and To step' : ''}.`;
       return;
     }
     busy(true);
-    said.textContent = `Drawing ${plural(total, 'step')}\u2026`;
-    await painted();
+    const work = longWork(said, stop, all);
+    const { data } = panel;
+    const going = () => !work.stopped && panel.data === data;
+    const { file: suffix } = rangeNames(range, total);
+    const digits = Math.max(String(total).length, 2);
+    said.textContent = `Drawing ${count === 1 ? '1 step' : `${count.toLocaleString('en')} steps`}\u2026`;
     try {
-      const digits = Math.max(String(total).length, 2);
-      const zipped = allFormat.value === 'zip';
-      const drawings = await everyDrawing(panel, zipped ? () => 's' : (k) => `s${k}-`,
-        (done) => { said.textContent = `Drawn ${done} of ${plural(total, 'step')}\u2026`; }, !zipped);
-      if (!drawings) {
-        said.textContent = 'A new run came before every step was drawn: nothing was saved.';
-      } else if (zipped) {
-        const encoder = new TextEncoder();
-        const files = drawings.map((file, k) => ({ name: `${command}-step-${String(k + 1).padStart(digits, '0')}.svg`,
-          bytes: encoder.encode(file) }));
-        download(`${command}-steps.zip`, new Blob([zip(files, new Date())], { type: 'application/zip' }));
-        said.textContent = `Saved ${command}-steps.zip: ${plural(total, 'drawing')}`;
+      /** @type {[string, Blob, string] | null} */
+      let made = null;
+      if (gif) {
+        const bytes = await animation(panel, range, work, going);
+        if (bytes) made = [`${command}-steps${suffix}.gif`, new Blob([bytes], { type: 'image/gif' }), plural(count, 'step')];
+      } else if (format === 'zip') {
+        const files = await drawings(panel, range, false, () => 's', work, going);
+        if (files) {
+          const encoder = new TextEncoder();
+          const parts = zipStored(files.map((file, n) => ({
+            name: `${command}-step-${String(range.from + n + 1).padStart(digits, '0')}.svg`, bytes: encoder.encode(file) })),
+          new Date());
+          made = [`${command}-steps${suffix}.zip`, new Blob(parts, { type: 'application/zip' }), plural(count, 'drawing')];
+        }
       } else {
-        download(`${command}-steps.html`, new Blob([printablePage(panel, drawings)], { type: 'text/html' }));
-        said.textContent = `Saved ${command}-steps.html: open it and print it for a handout`;
+        const files = await drawings(panel, range, true, (k) => `s${k}-`, work, going);
+        if (files) {
+          made = [`${command}-steps${suffix}.html`, new Blob([printablePage(panel, files, range.from)], { type: 'text/html' }),
+            'open it and print it for a handout'];
+        }
       }
+      if (made) {
+        download(made[0], made[1]);
+        said.textContent = `Saved ${made[0]}: ${made[2]}`;
+      } else if (work.stopped) {
+        said.textContent = 'Stopped: nothing was saved.';
+      } else {
+        said.textContent = 'A new run came before every step was drawn: nothing was saved.';
+      }
+    } catch (error) {
+      said.textContent = `The steps could not be saved: ${error instanceof Error ? error.message : error}`;
     } finally {
       busy(false);
+      work.end();
     }
   });
 }
