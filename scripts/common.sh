@@ -100,3 +100,16 @@ need_packages_mark_updated() {
         : >"$DEMO_APT_MARKER"
     fi
 }
+
+# Builds the release explore that node's tests hold the page's modules to,
+# in build/page-node, and exports EXPLORE; a build that made none fails.
+node_explore() {
+    local build=build/page-node
+    cmake --preset release -B "$build" >/dev/null
+    cmake --build "$build" --target explore
+    export EXPLORE=$PWD/$build/explorer/explore
+    if [ ! -x "$EXPLORE" ]; then
+        echo "the build made no $EXPLORE"
+        return 1
+    fi
+}

@@ -21,14 +21,7 @@ if [ ${#files[@]} -eq 0 ]; then
     return 1
 fi
 
-build=build/page-node
-cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" --target explore
-export EXPLORE=$PWD/$build/explorer/explore
-if [ ! -x "$EXPLORE" ]; then
-    echo "the build made no $EXPLORE"
-    return 1
-fi
+node_explore
 
 # node exits non-zero when any test fails, and so does the stage.
 node --test --test-reporter=spec "${files[@]}"

@@ -18,14 +18,7 @@ assets=build/inpage/assets
 rm -rf "$assets"
 node explorer/inpage/prebuild.mjs . "$deps/node_modules" "$assets"
 
-build=build/page-node
-cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" --target explore
-export EXPLORE=$PWD/$build/explorer/explore
-if [ ! -x "$EXPLORE" ]; then
-    echo "the build made no $EXPLORE"
-    return 1
-fi
+node_explore
 
 export INPAGE_ASSETS=$PWD/$assets INPAGE_MODULES=$PWD/$deps/node_modules
 # node exits non-zero when any test fails, and so does the stage.

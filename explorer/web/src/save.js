@@ -191,7 +191,7 @@ async function animation(panel, range, work, going) {
  */
 export function setUpSave(panel) {
   const { command, view } = panel;
-  const box = find(view.run.closest('.controls') || document, '.takeaway');
+  const box = find(panel.section, '.takeaway');
   const one = /** @type {HTMLButtonElement} */ (find(box, '.save-drawing'));
   const oneFormat = /** @type {HTMLSelectElement} */ (find(box, '.save-format'));
   const all = /** @type {HTMLButtonElement} */ (find(box, '.save-all'));

@@ -92,16 +92,26 @@ export function show(panel, moved) {
   placeCode(panel);
   drawMoment(panel, moved);
   tableMoment(panel);
-  renderCode(panel, step.calls, step.ownCalls || []);
-  keepLineInView(panel);
-  showLineNow(panel);
-  renderMemory(panel, momentOf(panel, false));
-  showOutput(panel);
+  showPanes(panel);
   view.link.href = address(panel);
   showPredict(panel);
   showWalk(panel, false);
   showShare(panel);
   if (place) restoreFocus(place);
+}
+
+/**
+ * The code pane with its current line kept in view, the line under the
+ * drawing, the memory and the output, at the panel's moment.
+ * @param {Panel} panel
+ */
+export function showPanes(panel) {
+  const step = panel.steps[panel.index];
+  renderCode(panel, step.calls, step.ownCalls || []);
+  keepLineInView(panel);
+  showLineNow(panel);
+  renderMemory(panel, momentOf(panel, false));
+  showOutput(panel);
 }
 
 /**

@@ -2,15 +2,13 @@
 // line by line (Next line, Back line), and Play; in predict mode a step
 // waits for its question.
 import { clamp } from './text.js';
-import { renderCode } from './code.js';
-import { renderMemory } from './memory.js';
 import { questionOnTheWay, showPredict, focusAnswer } from './predict.js';
 import { motionDone } from './motion.js';
-import { placeCode, keepLineInView, showLineNow } from './walking.js';
+import { placeCode } from './walking.js';
 import { nextLine, previousLine, callsOf } from './lines.js';
 import { embedded, bounds } from './embedding.js';
 import { address, writeAddressSoon } from './linking.js';
-import { walkable, show, momentOf, drawMoment, tableMoment, showResults, showOutput, showLinePlace, showCallWalk } from './showing.js';
+import { walkable, show, drawMoment, tableMoment, showResults, showPanes, showLinePlace, showCallWalk } from './showing.js';
 
 /** @typedef {import('./types').Panel} Panel */
 
@@ -85,11 +83,7 @@ export function walkLine(panel, forward) {
     drawMoment(panel, false);
     tableMoment(panel);
   }
-  renderCode(panel, step.calls, step.ownCalls || []);
-  keepLineInView(panel);
-  showLineNow(panel);
-  renderMemory(panel, momentOf(panel, false));
-  showOutput(panel);
+  showPanes(panel);
   showLinePlace(panel);
   showCallWalk(panel);
   panel.view.link.href = address(panel);
