@@ -283,11 +283,27 @@ struct FunctionShape {
     std::vector<int> header_of;              // the loop each block heads, -1 for none
 };
 
-bool is_terminator(const std::string &text)
+// Whether a line begins its block's terminator: a branch, a switch, an
+// indirect branch or an invoke.
+bool begins_terminator(const std::string &text)
 {
     return starts_with(text, "  br ") || starts_with(text, "  switch ") ||
-           starts_with(text, "  indirectbr ") || text.find(" invoke ") != std::string::npos ||
-           starts_with(text, "          to label") || starts_with(text, "    i");
+           starts_with(text, "  indirectbr ") || text.find(" invoke ") != std::string::npos;
+}
+
+// The terminator that begins at ir[i], with the lines that go on with it:
+// a switch's cases, up to its "  ]", and an invoke's "to label ... unwind
+// label". i is left at its last line, before last.
+std::string terminator_at(const std::vector<std::string> &ir, std::size_t &i, std::size_t last)
+{
+    std::string text = ir[i];
+    if (starts_with(ir[i], "  switch ")) {
+        while (i + 1 < last && ir[i] != "  ]")
+            text += ir[++i];
+    } else if (i + 1 < last && starts_with(ir[i + 1], "          to label")) {
+        text += ir[++i];
+    }
+    return text;
 }
 
 // The back edge of a loop goes to its header, laid out before the latch.
@@ -318,11 +334,12 @@ void read_blocks(const std::vector<std::string> &ir, std::size_t first, std::siz
             shape.blocks.back().last_line = i - 1;
             shape.by_label[label] = shape.blocks.size();
             shape.blocks.push_back({i, i, {}, ""});
-        } else if (is_terminator(ir[i])) {
-            for (const std::string &t : labels_in(ir[i]))
+        } else if (begins_terminator(ir[i])) {
+            const std::string terminator = terminator_at(ir, i, last);
+            for (const std::string &t : labels_in(terminator))
                 shape.blocks.back().successors.push_back(t);
-            if (ir[i].find("!llvm.loop") != std::string::npos)
-                shape.blocks.back().latch_target = header_target(ir[i], shape.by_label);
+            if (terminator.find("!llvm.loop") != std::string::npos)
+                shape.blocks.back().latch_target = header_target(terminator, shape.by_label);
         }
     }
     shape.blocks.back().last_line = last - 1;
