@@ -15,7 +15,7 @@ import { embedded, bounds } from './embedding.js';
 import { address, writeAddress } from './linking.js';
 import { show, chooseCall, redraw, showResults } from './showing.js';
 import { go, reach, walkLine, stop, play } from './stepping.js';
-import { recorder, KEPT_LAST, run, stopRunning } from './running.js';
+import { recorder, run, stopRunning } from './running.js';
 import { findWalk, setUpWalk } from './item_walk.js';
 
 /** @typedef {import('./types').Panel} Panel */
@@ -121,7 +121,7 @@ export function setUpPanel(technique) {
   for (const control of [view.examples, view.random, view.reset]) control.disabled = true;
   view.run.addEventListener('click', () => run(panel, { history: 'push' }));
   view.stopRun.addEventListener('click', () => {
-    stopRunning(panel, `Stopped after %s s; ${panel.ran ? KEPT_LAST.toLowerCase() : ''}`.replace(/; $/, '.'));
+    stopRunning(panel, true);
     view.run.focus();
   });
   view.first.addEventListener('click', () => go(panel, bounds(panel)[0]));

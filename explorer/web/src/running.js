@@ -34,10 +34,10 @@ let background = null;
 const LONG_INPUT = 8192;
 
 /** Runs in the background, by panel: Stop ends one. */
-/** @type {WeakMap<Panel, { stop: () => void }>} */
+/** @type {WeakMap<Panel, { stop: () => string }>} */
 const running = new WeakMap();
 
-export const KEPT_LAST = 'The drawing still shows the last run that read correctly.';
+const KEPT_LAST = 'The drawing still shows the last run that read correctly.';
 
 const KEPT_BUILTIN = 'The drawing shows the built-in data meanwhile.';
 
@@ -50,7 +50,7 @@ const KEPT_BUILTIN = 'The drawing shows the built-in data meanwhile.';
 export function run(panel, how = {}) {
   if (!recorder) return false;
   stop(panel);
-  stopRunning(panel, '');
+  stopRunning(panel, false);
   const text = panel.input.value;
   const source = panel.sourceInput ? panel.sourceInput.value.trim() : '0';
   const bytes = utf8Length(text);
@@ -155,17 +155,20 @@ function runInBackground(panel, how, text, source, worker) {
 }
 
 /**
- * Ends the panel's run in the background, if one is going, saying so
- * (said, with the seconds it ran) or saying nothing ('').
+ * Ends the panel's run in the background, if one is going (Stop says so
+ * aloud; a new run over it says nothing). Gives the seconds it ran, null
+ * for no run going.
  * @param {Panel} panel
- * @param {string} said
+ * @param {boolean} aloud
  */
-export function stopRunning(panel, said) {
+export function stopRunning(panel, aloud) {
   const job = running.get(panel);
-  if (!job) return;
+  if (!job) return null;
   const ran = job.stop();
-  panel.view.running.hidden = said === '';
-  panel.view.runningSaid.textContent = said.replace('%s', String(ran));
+  const { view } = panel;
+  view.running.hidden = !aloud;
+  view.runningSaid.textContent = !aloud ? '' : `Stopped after ${ran} s${panel.ran ? `; ${KEPT_LAST.toLowerCase()}` : '.'}`;
+  return ran;
 }
 
 /** The most ticks the slider shows; a run with more shows none. */
