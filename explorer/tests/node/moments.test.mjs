@@ -75,7 +75,7 @@ test('the output the lines printed, up to a step\'s last line, is the step\'s ou
     steps.slice(0, -1).forEach((step, k) => {
       const place = lastPlace(step.calls || []);
       if (!place) return;
-      assert.equal(outputAt(step.calls || [], place, k > 0 ? steps[k - 1].lines() : '', step.lines()), step.lines(),
+      assert.equal(outputAt(step.calls || [], place, k > 0 ? steps[k - 1].output() : '', step.output()), step.output(),
         `graph ${JSON.stringify(input)}, step ${k + 1}`);
     });
   }

@@ -78,7 +78,7 @@ test('the run is one step and one item: main\'s call, its caption the note, the 
     assert.equal(step.note, data.steps[0].caption);
     assert.deepEqual(step.calls, data.steps[0].calls);
     assert.deepEqual(step.calls.map((c) => [c.name, c.path]), [['main', data.path]]);
-    assert.equal(step.lines(), data.output);
+    assert.equal(step.output(), data.output);
     assert.deepEqual(programItems(data), [{ first: 0, label: `main of ${name}` }]);
     assert.equal(matchesExpected(data.output, read(`${name}/expected/${name}.txt`)), null, name);
   }

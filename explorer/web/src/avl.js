@@ -100,7 +100,7 @@ export function avlSteps(data) {
     ask: () => insertQuestion(step, k > 0 ? treeAt(k - 1) : new Map()),
     note: step.note,
     calls: step.calls,
-    lines: () => (k === last ? data.messages + data.printed : data.linesNote),
+    output: () => (k === last ? data.messages + data.printed : data.linesNote),
     label: step.note,
     atLine: true,
     draw: (drawing, moment) => {

@@ -24,7 +24,7 @@ export function binarySteps(data) {
   /** @type {Step[]} */
   const steps = [];
   data.items.forEach((item, n) => {
-    const lines = () => data.items.slice(0, n).map((i) => i.line).join('');
+    const before = () => data.items.slice(0, n).map((i) => i.line).join('');
     // binary_convert's call as each of its steps ran it: a division's
     // iteration, then the lines after the loop (the whole call when its loop
     // was not cut).
@@ -49,7 +49,7 @@ export function binarySteps(data) {
       const upto = (moment) => (moment.line && !stepWrites(calls())
         .some((w) => w.slot === `binary[${k}]` && madeBy(w, /** @type {import('./lines').Place} */ (moment.line))) ? k : k + 1);
       const calls = once(() => [part(k)]);
-      steps.push({ item: n, ask, note, label: note, get calls() { return calls(); }, lines, atLine: true,
+      steps.push({ item: n, ask, note, label: note, get calls() { return calls(); }, output: before, atLine: true,
         draw: (drawing, moment) => drawBinary(drawing, moment.width, item, upto(moment), false),
         table: (table, _extra, moment) => binaryTable(table, item, moment),
         memory: (parent, moment) => binaryMemory(parent, item, upto(moment), false) });
@@ -66,7 +66,7 @@ export function binarySteps(data) {
     steps.push({ item: n, ask: () => [typed(`binary_convert(${item.value}): the finished string?`, item.digits,
       'the string is binary[] copied in reverse, the last remainder first; a value of 0 is the one digit 0, ' +
         'a negative value takes no digit', { text: true })],
-      note, label: note, get calls() { return calls(); }, lines: () => lines() + item.line, atLine: true,
+      note, label: note, get calls() { return calls(); }, output: () => before() + item.line, atLine: true,
       draw: (drawing, moment) => drawBinary(drawing, moment.width, item, upto(moment), !walking(moment)),
       table: (table, _extra, moment) => binaryTable(table, item, moment),
       memory: (parent, moment) => binaryMemory(parent, item, upto(moment), !walking(moment)) });

@@ -45,7 +45,7 @@ export function convertSteps(data) {
   data.items.forEach((item, n) => {
     const stopAt = stopPosition(item);
     const refused = item.stop && item.stop.reason === 'too_long' ? ` ${item.stop.note};` : '';
-    const lines = () => data.items.slice(0, n).map((i) => i.lenientLine + i.strictLine).join('');
+    const before = () => data.items.slice(0, n).map((i) => i.lenientLine + i.strictLine).join('');
     // Wendlecrest's call, first of the string's, as each step ran it: a
     // character's iteration (none past bit 31, which its loop never reads),
     // then the lines after the loop (the whole call when its loop was not
@@ -92,7 +92,7 @@ export function convertSteps(data) {
       // function, as the string's first call), which gives the value so far.
       const tail = { ...running, text: `decimal_convert(text + ${d.position})`, result: String(d.value),
         driver: null, lines: null };
-      steps.push({ item: n, ask, note, label: note, get calls() { return calls(); }, ownCalls: [tail], lines,
+      steps.push({ item: n, ask, note, label: note, get calls() { return calls(); }, ownCalls: [tail], output: before,
         atLine: true,
         draw: (drawing, moment) => drawConversion(drawing, moment.width, item, upto(moment), false),
         table: (table, _extra, moment) => conversionTable(table, item, moment),
@@ -105,7 +105,7 @@ export function convertSteps(data) {
     const done = (moment) => !(moment.line && item.digits.length > 0);
     const last = once(() => [part(item.digits.length), ...rest]);
     steps.push({ item: n, note, label: note, get calls() { return last(); }, atLine: true,
-      lines: () => lines() + item.lenientLine + item.strictLine,
+      output: () => before() + item.lenientLine + item.strictLine,
       draw: (drawing, moment) => drawConversion(drawing, moment.width, item, item.digits.length, done(moment)),
       table: (table, _extra, moment) => conversionTable(table, item, moment),
       memory: (parent, moment) => conversionMemory(parent, item, item.digits.length, done(moment), moment.line !== null) });

@@ -58,19 +58,19 @@ export function dijkstraSteps(data) {
   const parents = parentsSoFar(data);
   let widest = 3;
   for (const s of data.steps) for (const e of s.edges) widest = Math.max(widest, e.after.length);
-  let lines = data.listing;
-  /** @type {{ state: GraphState, lines: string, calls: RunStep['calls'], note: string, list: RunStep | null }[]} */
+  let printed = data.listing;
+  /** @type {{ state: GraphState, printed: string, calls: RunStep['calls'], note: string, list: RunStep | null }[]} */
   const shown = data.steps.map((s, k) => {
-    lines += s.block;
+    printed += s.block;
     const state = { step: s, memory: s.memory, via: parents[k], final: false, caption: s.caption,
       lowered: new Set(s.edges.filter((e) => e.outcome === 'lowered').map((e) => e.to)) };
-    return { state, lines, calls: s.calls, note: s.note, list: s.edges.length > 3 ? s : null };
+    return { state, printed, calls: s.calls, note: s.note, list: s.edges.length > 3 ? s : null };
   });
   const end = shown[shown.length - 1].state;
   shown.push({
     state: { step: null, memory: { ...end.memory, changed: [] }, via: data.parents, final: true,
       lowered: new Set(), caption: data.endCaption },
-    lines: lines + data.pathArrows + data.steps[data.steps.length - 1].block,
+    printed: printed + data.pathArrows + data.steps[data.steps.length - 1].block,
     calls: data.endCalls,
     note: data.end,
     list: null,
@@ -93,7 +93,7 @@ export function dijkstraSteps(data) {
     note: st.note,
     list: st.list ? [`${st.list.caption}:`, st.list.edges.map((e) => e.note)] : null,
     calls: st.calls,
-    lines: () => st.lines,
+    output: () => st.printed,
     label: st.state.final ? st.state.caption : st.note,
     atLine: true,
     draw: (drawing, moment) => drawGraph(drawing, data, at(moment, k), widest, moment),

@@ -89,13 +89,15 @@ export function setUpPanel(technique) {
   /** @type {Record<string, Element>} */
   const found = {};
   for (const name of ['run', 'first', 'back', 'play', 'next', 'last', 'speed', 'slider', 'counter', 'link', 'error',
-    'kept', 'place', 'note', 'svg', 'zoom', 'edit', 'legend', 'state', 'extra', 'code', 'memory', 'lines',
-    'examples', 'random', 'reset']) {
+    'kept', 'place', 'note', 'svg', 'zoom', 'edit', 'legend', 'code', 'memory', 'examples', 'random', 'reset']) {
     found[name] = find(section, name === 'svg' ? '.drawing' : `.${name}`);
     found[name].id = `${command}-${name}`;
   }
+  // The side table and what stands under it, and the output pane, keep
+  // the ids of their classes.
   for (const [name, className] of [['nextLine', 'next-line'], ['backLine', 'back-line'], ['linePlace', 'line-place'],
-    ['running', 'running'], ['runningSaid', 'running-said'], ['stopRun', 'stop-run']]) {
+    ['running', 'running'], ['runningSaid', 'running-said'], ['stopRun', 'stop-run'], ['sideTable', 'state'],
+    ['underTable', 'extra'], ['output', 'lines']]) {
     found[name] = find(section, `.${className}`);
     found[name].id = `${command}-${className}`;
   }

@@ -89,7 +89,7 @@ export function programSteps(data) {
       const upto = moment.line.index;
       return { ...lines, order: lines.order.slice(0, upto + 1), writes: lines.writes.filter((w) => w.at <= upto) };
     };
-    return { note: step.caption, label: step.caption, calls: step.calls, lines: () => data.output, atLine: true,
+    return { note: step.caption, label: step.caption, calls: step.calls, output: () => data.output, atLine: true,
       draw: (drawing, moment) => drawOutput(drawing, moment.width, step.caption, sofar(moment)),
       table: (table, _extra, moment) => programTable(table, data, sofar(moment), moment.line !== null),
       memory: (parent, moment) => outputMemory(parent, data, step.calls, moment.line) };

@@ -185,11 +185,11 @@ export function drawMoment(panel, moved = false) {
  */
 export function tableMoment(panel) {
   const { view } = panel;
-  const table = blank(view.state);
-  const extra = blank(view.extra);
+  const table = blank(view.sideTable);
+  const extra = blank(view.underTable);
   panel.steps[panel.index].table(table, extra, momentOf(panel, false));
-  join(view.state, table);
-  join(view.extra, extra);
+  join(view.sideTable, table);
+  join(view.underTable, extra);
 }
 
 /**
@@ -212,12 +212,12 @@ export function showResults(panel) {
 export function showOutput(panel) {
   const { steps, index, line, view } = panel;
   const step = steps[index];
-  view.lines.textContent = line
-    ? outputAt(callsOf(panel)(index), line, index > 0 ? steps[index - 1].lines() : '', step.lines())
-    : step.lines();
+  view.output.textContent = line
+    ? outputAt(callsOf(panel)(index), line, index > 0 ? steps[index - 1].output() : '', step.output())
+    : step.output();
   // Scrolled to its end in the next frame, which lays the page out anyway,
   // rather than laying it out here once more.
-  requestAnimationFrame(() => { view.lines.scrollTop = view.lines.scrollHeight; });
+  requestAnimationFrame(() => { view.output.scrollTop = view.output.scrollHeight; });
 }
 
 /**

@@ -48,8 +48,8 @@ export interface Step {
   ownCalls?: Call[];
   /** draw and table show, at a walked line, the state after that line */
   atLine?: boolean;
-  /** the programs' output lines up to this step */
-  lines: () => string;
+  /** what the programs had printed by the end of this step */
+  output: () => string;
   /** the drawing's own text for a screen reader */
   label: string;
   /** draws the step into a drawing at the moment */
@@ -149,9 +149,11 @@ export interface View {
   next: HTMLButtonElement; last: HTMLButtonElement; speed: HTMLSelectElement; slider: HTMLInputElement;
   counter: HTMLOutputElement; link: HTMLAnchorElement; error: HTMLElement; kept: HTMLElement;
   place: HTMLElement; note: HTMLElement; svg: SVGSVGElement; zoom: HTMLElement; edit: HTMLElement;
-  legend: HTMLElement; state: HTMLTableElement; extra: HTMLElement; code: HTMLElement;
-  memory: HTMLElement; lines: HTMLElement; examples: HTMLSelectElement; random: HTMLButtonElement;
+  legend: HTMLElement; code: HTMLElement;
+  memory: HTMLElement; examples: HTMLSelectElement; random: HTMLButtonElement;
   reset: HTMLButtonElement;
+  /** the side table, what stands under it, and the output pane (what the programs printed so far) */
+  sideTable: HTMLTableElement; underTable: HTMLElement; output: HTMLElement;
   /** the line grain's controls: Next line, Back line and where the walk is */
   nextLine: HTMLButtonElement; backLine: HTMLButtonElement; linePlace: HTMLOutputElement;
   /** the drawing's row, which holds the code pane too while lines are walked, and the panes' row */
