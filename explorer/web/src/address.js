@@ -3,7 +3,7 @@
 // run at the same step. Pure, so it is tested under node.
 
 /**
- * @typedef {object} Place
+ * @typedef {object} Linked
  * @property {string} tab
  * @property {string | null} input the input, null for the built-in data
  * @property {string | null} source
@@ -34,13 +34,13 @@ export function writeFragment(place) {
 }
 
 /**
- * The place a fragment names, or null when it names no tab of tabs; one
+ * The run a fragment names, or null when it names no tab of tabs; one
  * that names a step and no tab is on the first tab. A step, a line or a
  * level that is not a whole number from 1 reads as the first step, the
  * step whole (as a link from before lines were linked opens) and no level.
  * @param {string} hash
  * @param {string[]} tabs
- * @returns {Place | null}
+ * @returns {Linked | null}
  */
 export function readFragment(hash, tabs) {
   const parameters = new URLSearchParams(hash.replace(/^#/, ''));

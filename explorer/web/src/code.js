@@ -12,9 +12,9 @@ import { linesOf, fileAt, iterationAt, iterationText, ranBefore, walkCalls } fro
 /** @typedef {import('./types').Panel} Panel */
 /** @typedef {import('./types').Call} Call */
 
-/** @typedef {{ path: string, name: string, first: number, last: number }} Place */
+/** @typedef {{ path: string, name: string, first: number, last: number }} FunctionPlace */
 
-/** @type {{ files: Map<string, string[]>, functions: Map<string, Place> } | null} */
+/** @type {{ files: Map<string, string[]>, functions: Map<string, FunctionPlace> } | null} */
 let sources = null;
 
 /**
@@ -43,7 +43,7 @@ function functionOf(name, path) {
  * @param {number} line
  */
 function functionHolding(path, line) {
-  /** @type {Place | undefined} */
+  /** @type {FunctionPlace | undefined} */
   let found;
   for (const f of sources ? sources.functions.values() : []) {
     if (f.path === path && f.first <= line && line <= f.last && (!found || f.last - f.first < found.last - found.first)) {
