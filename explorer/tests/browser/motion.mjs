@@ -636,13 +636,18 @@ export default async function motion() {
   });
 
   // ---- the presenting view ----
+  // A page of the tab at its second step, presenting (p pressed on Next).
+  const presentingAt = async (command, width, height) => {
+    const page = await open(`${address}#tab=${command}&step=2`, { width, height });
+    await page.waitForFunction((c) => document.getElementById(`${c}-counter`).textContent.startsWith('Step 2 '),
+      {}, command);
+    await page.focus(`#${command}-next`);
+    await page.keyboard.press('p');
+    return page;
+  };
   await group('presenting at 1280 x 800 with the code pane open: every walked line is in view', async () => {
     for (const command of commands) {
-      const page = await open(`${address}#tab=${command}&step=2`, { width: 1280, height: 800 });
-      await page.waitForFunction((c) => document.getElementById(`${c}-counter`).textContent.startsWith('Step 2 '),
-        {}, command);
-      await page.focus(`#${command}-next`);
-      await page.keyboard.press('p');
+      const page = await presentingAt(command, 1280, 800);
       await page.keyboard.press('c');
       const out = [];
       for (let k = 0; k < 40; k++) {
@@ -666,11 +671,7 @@ export default async function motion() {
   await group('presenting on a 390 px phone: the drawing fits, the note reads as a paragraph, Play and the counter show',
     async () => {
       for (const command of commands) {
-        const page = await open(`${address}#tab=${command}&step=2`, { width: 390, height: 844 });
-        await page.waitForFunction((c) => document.getElementById(`${c}-counter`).textContent.startsWith('Step 2 '),
-          {}, command);
-        await page.focus(`#${command}-next`);
-        await page.keyboard.press('p');
+        const page = await presentingAt(command, 390, 844);
         await settle(page);
         const boxes = await page.evaluate((c) => Object.fromEntries(['svg', 'note', 'play', 'counter'].map((part) => {
           const b = document.getElementById(`${c}-${part}`).getBoundingClientRect();
